@@ -95,6 +95,9 @@ class NoteSaver {
   public:
     static constexpr double pauseSeconds = 2.0;
     static constexpr double longestWaitSeconds = 8.0;
+    // How long a page may keep a switch or a save waiting before the user is asked whether to wait
+    // (Quit asks as soon as the page counts as not answering).
+    static constexpr double longSilenceSeconds = 15.0;
     using Finished = PageOperations::Finished;
     enum class PageLife { Loading, Ready, NotAnswering };
 
@@ -151,6 +154,7 @@ class NoteSaver {
     // answer makes the saver ask whether to wait.
     void performForUser(Wait wait, PageOperations::Operation operation);
     void askWhetherToWait();
+    void withdrawQuestion();
     bool userWaits() const;
     // Writes the note as read from the page; the reason when the store refused it.
     std::optional<std::string> write(NoteObject& note, const std::string& html,
@@ -211,7 +215,10 @@ class NoteSaver {
     uint64_t m_writes = 0;
     PageLife m_life = PageLife::Loading;
     int m_waits[Waits] = {};
-    bool m_asking = false;           // the question whether to wait is up
+    bool m_asking = false;  // the question whether to wait is up
+    std::function<void()> m_withdrawQuestion;
+    bool m_silentLong = false;       // the page has not answered for longSilenceSeconds
+    uint64_t m_silences = 0;         // the times the page stopped answering
     bool m_endingOnPurpose = false;  // the user chose not to wait: the page's end is no news
     bool m_editedSinceStored = false;
     bool m_newPageLoading = false;  // a page started after an end has not loaded yet

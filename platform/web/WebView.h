@@ -91,6 +91,10 @@ class WebView {
     // messages the page posted before answering are delivered before the answer. A view destroyed
     // before the answer came never calls the completion.
     virtual void evaluateJavaScript(const std::string& script, JavaScriptCompletion completion) = 0;
+    // The same for the body of a function: when it returns a promise, the completion takes what
+    // the promise resolves to once it does (a rejection fails), so the page itself waits for
+    // whatever it waits for, and nothing asks it again and again.
+    virtual void callAsyncJavaScript(const std::string& body, JavaScriptCompletion completion);
 
     // Receives the page's messages posted under `name` (the body converted to text); a second
     // handler for a name replaces the first.

@@ -323,11 +323,27 @@
 
   document.addEventListener("keydown", function (event) {
     keysSeen += 1;
+    seenChanged();
     refused(event);
   }, true);
   // Mouse button presses that reached the page: the engine passes them on apart from the keys, so
   // the program holds the keys typed after a click until the page has seen the click.
   var pressesSeen = 0;
+  // Waits of the program's for keys or presses still on their way (see whenSeen).
+  var seenWaiters = [];
+  // Looked at in a task of its own: the key's whole work (the text it inserts) is done by then,
+  // before the program hears of it and reads the note.
+  function seenChanged() {
+    if (seenWaiters.length === 0) return;
+    setTimeout(function () {
+      var waiting = seenWaiters;
+      seenWaiters = [];
+      waiting.forEach(function (check) { check(); });
+    }, 0);
+  }
+  // How long past its time a timer may run before the page counts as having been busy meanwhile
+  // rather than idle.
+  var LATE = 100;
   // The engine counts clicks at one spot within the double-click time as one double or triple
   // click, even with a click on the note list between them. A click on another note ends the
   // sequence: the first click into a note put in since the last click only places the caret,
@@ -336,6 +352,7 @@
   var clicksBefore = 0;  // of the engine's count, the clicks made before the note was put in
   document.addEventListener("mousedown", function (event) {
     pressesSeen += 1;
+    seenChanged();
     if (event.detail <= 1) clicksBefore = 0;
     else if (noteShownSinceClick) clicksBefore = event.detail - 1;
     noteShownSinceClick = false;
@@ -821,15 +838,42 @@
 
     undo: function () { return undo(); },
     redo: function () { return redo(); },
-    keysSeen: function () { return keysSeen; },
-    pressesSeen: function () { return pressesSeen; }
+    // Resolves with the count of key presses ("keys") or button presses ("presses") the page
+    // has seen since it loaded: once it has seen `count`, or once none more came for `quiet`
+    // milliseconds of an idle page (a busy page, handling a key of a large note, is waited for).
+    whenSeen: function (what, count, quiet) {
+      function seen() { return what === "keys" ? keysSeen : pressesSeen; }
+      return new Promise(function (resolve) {
+        var timer = 0;
+        var armed = 0;
+        function quietEnough() {
+          if (Date.now() - armed > quiet + LATE) return arm();
+          seenWaiters = seenWaiters.filter(function (waiter) { return waiter !== check; });
+          resolve(seen());
+        }
+        function arm() {
+          armed = Date.now();
+          clearTimeout(timer);
+          timer = setTimeout(quietEnough, quiet);
+        }
+        function check() {
+          if (seen() >= count) {
+            clearTimeout(timer);
+            return resolve(seen());
+          }
+          seenWaiters.push(check);
+          arm();
+        }
+        check();
+      });
+    }
   };
 
   // Every operation but showing a note, reading its markup and the selection works on the whole
   // note.
   var WITHOUT_THE_REST = {
     setHTML: 1, getHTML: 1, store: 1, setEditable: 1, setPlaceholder: 1, getSelectedNode: 1,
-    focusEditor: 1, blurEditor: 1, prepareInsert: 1, keysSeen: 1, pressesSeen: 1
+    focusEditor: 1, blurEditor: 1, prepareInsert: 1, whenSeen: 1
   };
   Object.keys(editor).forEach(function (name) {
     var operation = editor[name];

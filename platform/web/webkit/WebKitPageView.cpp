@@ -428,31 +428,51 @@ struct Evaluation {
 
 }  // namespace
 
+namespace {
+
+// Takes a finished evaluation's result to its completion; nobody is there when the view went.
+void answerEvaluation(JSCValue* value, GError* error, gpointer data) {
+    std::unique_ptr<Evaluation> evaluation(static_cast<Evaluation*>(data));
+    JavaScriptResult result;
+    if (!value) {
+        bool gone = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
+        result.error = error ? error->message : "no answer";
+        if (error) g_error_free(error);
+        if (gone) return;
+    } else {
+        result.status = JavaScriptResult::Status::Succeeded;
+        if (jsc_value_is_string(value) || jsc_value_is_number(value) || jsc_value_is_boolean(value))
+            result.value = textOf(value);
+        g_object_unref(value);
+    }
+    if (evaluation->completion) evaluation->completion(result);
+}
+
+}  // namespace
+
 void WebKitPageView::evaluateJavaScript(const std::string& script,
                                         JavaScriptCompletion completion) {
     webkit_web_view_evaluate_javascript(
         m_view.get(), script.data(), static_cast<gssize>(script.size()), nullptr, nullptr,
         m_pending.get(),
         [](GObject* source, GAsyncResult* async, gpointer data) {
-            std::unique_ptr<Evaluation> evaluation(static_cast<Evaluation*>(data));
             GError* error = nullptr;
             JSCValue* value =
                 webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), async, &error);
-            JavaScriptResult result;
-            if (!value) {
-                // The view went first: nobody is there to take the answer.
-                bool gone = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
-                result.error = error ? error->message : "no answer";
-                if (error) g_error_free(error);
-                if (gone) return;
-            } else {
-                result.status = JavaScriptResult::Status::Succeeded;
-                if (jsc_value_is_string(value) || jsc_value_is_number(value) ||
-                    jsc_value_is_boolean(value))
-                    result.value = textOf(value);
-                g_object_unref(value);
-            }
-            if (evaluation->completion) evaluation->completion(result);
+            answerEvaluation(value, error, data);
+        },
+        new Evaluation{std::move(completion)});
+}
+
+void WebKitPageView::callAsyncJavaScript(const std::string& body, JavaScriptCompletion completion) {
+    webkit_web_view_call_async_javascript_function(
+        m_view.get(), body.data(), static_cast<gssize>(body.size()), nullptr, nullptr, nullptr,
+        m_pending.get(),
+        [](GObject* source, GAsyncResult* async, gpointer data) {
+            GError* error = nullptr;
+            JSCValue* value = webkit_web_view_call_async_javascript_function_finish(
+                WEBKIT_WEB_VIEW(source), async, &error);
+            answerEvaluation(value, error, data);
         },
         new Evaluation{std::move(completion)});
 }

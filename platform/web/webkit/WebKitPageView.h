@@ -30,6 +30,7 @@ class WebKitPageView final : public WebView {
     void stopLoading() override;
     bool loadFailed() const override { return m_loadFailed; }
     void evaluateJavaScript(const std::string& script, JavaScriptCompletion completion) override;
+    void callAsyncJavaScript(const std::string& body, JavaScriptCompletion completion) override;
     bool print() override;
     bool print(const PrintSetup& setup) override;
     void printToPDF(const std::string& path, const PrintSetup& setup,
