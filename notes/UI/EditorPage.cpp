@@ -13,6 +13,7 @@
 namespace zelvo {
 
 using platform::logf;
+using platform::logfDebug;
 
 EditorPage::EditorPage(std::function<platform::WebView*()> view) : m_view(std::move(view)) {}
 
@@ -308,8 +309,8 @@ void EditorPage::waitUntilSeen(const std::string& statement, std::function<uint6
                      wait->last = seen;
                      wait->quietSince = answered;
                  } else if (answered - wait->quietSince > wait->quietest) {
-                     logf("Editor: %s stays behind what was passed to the page: it is given up",
-                          statement.c_str());
+                     logfDebug("Editor: %s stays behind what the page was given: given up",
+                               statement.c_str());
                      *wait->unseen += passed() - seen;
                      return done();
                  }
