@@ -13,6 +13,7 @@
 namespace zelvo {
 
 using platform::logf;
+using platform::logfDebug;
 
 EditorPage::EditorPage(std::function<platform::WebView*()> view) : m_view(std::move(view)) {}
 
@@ -298,8 +299,9 @@ void EditorPage::waitUntilSeen(const std::string& what, std::function<uint64_t()
             }
             uint64_t seen = std::strtoull(result.value->c_str(), nullptr, 10) + *unseen;
             if (seen < target) {
-                logf("Editor: the page stays behind the %s passed to it: they are given up",
-                     what.c_str());
+                // A click on the page's scroll bar is one: the line follows the user's clicks.
+                logfDebug("Editor: the page stays behind the %s passed to it: they are given up",
+                          what.c_str());
                 *unseen += target - seen;
             }
             // Passed while the page waited: those too.

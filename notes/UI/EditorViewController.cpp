@@ -25,6 +25,7 @@ namespace zelvo {
 
 using platform::log;
 using platform::logf;
+using platform::logfDebug;
 using platform::NotificationCenter;
 
 const std::string EditorViewController::emptyNotePlaceholder =
@@ -224,8 +225,8 @@ void EditorViewController::viewDidLoad() {
 
     m_baseView->setBackgroundColor(platform::Color::calibratedRGB(0.157, 0.173, 0.204, 1.0));
     m_fontSettingView->setBackgroundColor(platform::Color::whiteColor());
-    logf("%s internalHTML:%s", "-[EditorViewController viewDidLoad]",
-         m_saver->internalHTML().value_or("").c_str());
+    logfDebug("-[EditorViewController viewDidLoad] internalHTML: %zu bytes",
+              m_saver->internalHTML().value_or("").size());
 }
 
 void EditorViewController::setupSubViews() {
@@ -292,8 +293,9 @@ platform::NavigationPolicy EditorViewController::decideNavigation(
     if (scheme == "http" || scheme == "https" || scheme == "mailto") {
         m_services.openURL(action.url);
     } else {
-        logf("-[EditorViewController webView:didStartProvisionalLoadForFrame:] refused %s",
-             action.url.c_str());
+        // The address is the note's text: the system log keeps only that one was refused.
+        log("-[EditorViewController webView:didStartProvisionalLoadForFrame:] refused a link");
+        logfDebug("refused %s", action.url.c_str());
     }
     return platform::NavigationPolicy::Ignore;
 }
@@ -361,7 +363,7 @@ void EditorViewController::getEditorContent(Answer answer) {
     ask(EditorPage::call("getHTML"), [answer](std::optional<std::string> html) {
         if (!html) return answer(std::nullopt);
         std::string content = removeTagsFromHTML(*html);
-        logf("%s html:%s", "-[EditorViewController getEditorContent]", content.c_str());
+        logfDebug("-[EditorViewController getEditorContent] %zu bytes", content.size());
         answer(content);
     });
 }
@@ -453,7 +455,7 @@ void EditorViewController::showWordCount(const std::string& text, bool evenZero)
     if (!m_mainWindowController) return;
     WordCounter counter(platform::utf16FromUtf8(text));
     counter.count();
-    logf("%d words, %d chars\n", counter.words(), counter.characters());
+    logfDebug("%d words, %d chars", counter.words(), counter.characters());
     if (evenZero || counter.words() > 0)
         m_mainWindowController->setWordCountOfInfos(std::to_string(counter.words()));
 }
@@ -486,8 +488,7 @@ void EditorViewController::infoSwitchChanged(const platform::Notification& notif
 }
 
 void EditorViewController::webViewDidChangeSelection(const std::string& selectedText) {
-    logf("-------------- %s -------------\n\n",
-         "-[EditorViewController webViewDidChangeSelection:]");
+    platform::logDebug("-[EditorViewController webViewDidChangeSelection:]");
     m_selectedString = selectedText;
     if (m_unicodeSwitch && m_mainWindowController && !selectedText.empty())
         m_mainWindowController->setUnicodeString(selectedText);

@@ -55,6 +55,9 @@ class ApplicationBackend {
     virtual void mainMenuChanged() = 0;
     virtual void menuBarVisibilityChanged() = 0;
     virtual bool openURL(const std::string& url) = 0;
+    // Later starts of the program stop coming to this process: each runs on its own. For a
+    // process that only says why it ends, which must not stand in the way of the next start.
+    virtual void releaseProgramName() {}
 };
 
 // NSApplication: the delegate, the main menu, modal runs and the menu bar. Modal runs nest as

@@ -561,14 +561,29 @@
     return element.textContent === "" && !element.querySelector("img, br, hr");
   }
 
-  // Puts the fragment in place of the selection as it stands. The engine's own insertion would
-  // turn blanks at its edges into no-break spaces, restyle what it inserts and take seconds over
-  // a long paste.
+  // The caret goes where a paste ends, in view, as after typing.
+  function caretAfterPaste(last) {
+    var marker = document.createElement("span");
+    last.after(marker);
+    marker.scrollIntoView({ block: "nearest", inline: "nearest" });
+    marker.remove();
+    var range = document.createRange();
+    if (isBlock(last)) range.selectNodeContents(last);
+    else range.setStartAfter(last);
+    range.collapse(false);
+    var selection = window.getSelection();
+    selection.removeAllRanges();
+    selection.addRange(range);
+  }
+
+  // Puts the fragment in place of the selection as it stands; answers the range it fills, or
+  // null. The engine's own insertion would turn blanks at its edges into no-break spaces, restyle
+  // what it inserts and take seconds over a long paste.
   function pasteFragment(fragment) {
     var element = root();
     if (!selectionInRoot()) restoreSavedRange();
     var selected = selectionInRoot();
-    if (!selected) return;
+    if (!selected) return null;
     // A copy: the selection's own range would redo the selection at every node inserted.
     var range = selected.cloneRange();
     recordChange("command");
@@ -587,22 +602,55 @@
       if (isEmptyHalf(node)) node.remove();
       break;
     }
-    var last = fragment.lastChild;
+    var first = fragment.firstChild, last = fragment.lastChild;
     range.insertNode(fragment);
-    // The caret goes where the paste ends, in view, as after typing.
     if (last) {
-      var marker = document.createElement("span");
-      last.after(marker);
-      marker.scrollIntoView({ block: "nearest", inline: "nearest" });
-      marker.remove();
-      if (isBlock(last)) range.selectNodeContents(last);
-      else range.setStartAfter(last);
+      caretAfterPaste(last);
+      range.setStartBefore(first);
+      range.setEndAfter(last);
+    } else {
+      range.collapse(false);
+      var selection = window.getSelection();
+      selection.removeAllRanges();
+      selection.addRange(range);
     }
-    range.collapse(false);
-    var selection = window.getSelection();
-    selection.removeAllRanges();
-    selection.addRange(range);
     changed();
+    return last ? range : null;
+  }
+
+  // What a clipboard's markup holds between the marks some programs put around what was copied.
+  function withinFragmentMarks(markup) {
+    var start = markup.indexOf("<!--StartFragment-->");
+    var end = markup.lastIndexOf("<!--EndFragment-->");
+    return start >= 0 && end > start ? markup.substring(start + 20, end) : markup;
+  }
+
+  function withoutBlanks(text) { return text.replace(/\s+/g, ""); }
+
+  // The sanitiser leaves no trace of a blank between two elements of a block that it laid out at
+  // a line's end: the space is simply gone. The program hands over the clipboard's markup as the
+  // program that copied it wrote it, and when that holds the same text but for blanks, it takes
+  // the place of what was pasted, unless the note was changed there or left meanwhile.
+  function mendPaste(inserted) {
+    var handlers = window.webkit && window.webkit.messageHandlers;
+    if (!handlers || !handlers.clipboardMarkup) return;
+    var text = inserted.toString();
+    var note = noteId;
+    handlers.clipboardMarkup.postMessage(null).then(function (markup) {
+      if (typeof markup !== "string" || !takesTyping || noteId !== note ||
+          inserted.toString() !== text) return;
+      var fragment = undoInterchange(parseClean(withinFragmentMarks(markup)));
+      var mended = fragment.textContent;
+      if (mended === text || withoutBlanks(mended) !== withoutBlanks(text)) return;
+      var selection = window.getSelection();
+      var caretInPaste = selection.rangeCount === 1 && selection.isCollapsed &&
+        inserted.isPointInRange(selection.focusNode, selection.focusOffset);
+      var last = fragment.lastChild;
+      inserted.deleteContents();
+      inserted.insertNode(fragment);
+      if (caretInPaste) caretAfterPaste(last);
+      changed();
+    }, function () {});
   }
 
   function isColour(value) {
@@ -936,7 +984,8 @@
       var html = data.getData("text/html");
       if (!html) return;
       event.preventDefault();
-      pasteFragment(undoInterchange(parseClean(html)));
+      var inserted = pasteFragment(undoInterchange(parseClean(html)));
+      if (inserted) mendPaste(inserted);
     });
 
     element.addEventListener("input", function (event) {

@@ -96,6 +96,23 @@ void GtkApplicationBackend::terminate() {
     g_application_quit(G_APPLICATION(m_app.get()));
 }
 
+void GtkApplicationBackend::releaseProgramName() {
+    GDBusConnection* bus =
+        m_app ? g_application_get_dbus_connection(G_APPLICATION(m_app.get())) : nullptr;
+    if (!bus) return;  // it runs on its own already
+    // GApplication has no call to give its name back; the bus has. Waited for, so that a start
+    // made once this returns finds the name free.
+    GError* error = nullptr;
+    GVariant* reply = g_dbus_connection_call_sync(
+        bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "ReleaseName",
+        g_variant_new("(s)", m_applicationId.c_str()), G_VARIANT_TYPE("(u)"),
+        G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &error);
+    if (reply) g_variant_unref(reply);
+    if (error)
+        platform::logf("The name %s stays claimed: %s", m_applicationId.c_str(), error->message);
+    g_clear_error(&error);
+}
+
 void GtkApplicationBackend::mainMenuChanged() {
     for (GtkViewHost* host : GtkViewHost::hosts()) host->updateMenuBar();
 }

@@ -27,6 +27,7 @@ class GtkApplicationBackend : public ApplicationBackend {
     void mainMenuChanged() override;
     void menuBarVisibilityChanged() override;
     bool openURL(const std::string& url) override;
+    void releaseProgramName() override;
 
   private:
     static void onActivate(GApplication* app, GtkApplicationBackend* self);

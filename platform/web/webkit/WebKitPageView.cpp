@@ -6,6 +6,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/graphics/cairo/CairoHandles.h"
 #include "platform/ui/gtk/ProcessEnvironment.h"
+#include "platform/web/webkit/ClipboardMarkup.h"
 #include "platform/web/webkit/WebContext.h"
 #include "platform/web/webkit/WebViewWidget.h"
 
@@ -52,6 +53,7 @@ std::unique_ptr<WebView> WebKitPageView::create(Size frameSize) {
 WebKitPageView::WebKitPageView(Size frameSize) : m_frameSize(frameSize) {
     m_contentManager =
         gtk::GObjectRef<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
+    webkit::openClipboardMarkupChannel(m_contentManager.get());
     // A related view takes its context from the view it joins.
     GtkWidget* view = firstOpenView
                           ? GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager",

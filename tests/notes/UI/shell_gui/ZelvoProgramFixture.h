@@ -62,6 +62,10 @@ class ZelvoProgramFixture : public ::testing::Test {
     void start() {
         zelvo = std::make_unique<ZelvoProgram>(&logCopy);
         ASSERT_TRUE(waitForLogLine("webView:didFinishLoadForFrame")) << "no editor page";
+        ASSERT_NO_FATAL_FAILURE(findWindow());
+    }
+    // Waits for the window of the Zelvo started and learns where it is.
+    void findWindow() {
         std::string window =
             run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^Zelvo$"});
         ASSERT_FALSE(window.empty()) << "no window";
