@@ -281,12 +281,14 @@ void NoteSaver::scheduleSave() {
     auto fire = [this, alive](platform::Timer&) {
         if (alive.lock()) saveOnItsOwn();
     };
+    const bool large = m_internalHTML && m_internalHTML->size() > largeNoteBytes;
     if (auto pause = m_pauseTimer.lock()) pause->invalidate();
-    m_pauseTimer = platform::Timer::scheduledTimerWithTimeInterval(pauseSeconds, fire);
+    m_pauseTimer = platform::Timer::scheduledTimerWithTimeInterval(
+        large ? largeNotePauseSeconds : pauseSeconds, fire);
     // Typing that never pauses is stored all the same.
     if (!m_longestWaitTimer.lock())
-        m_longestWaitTimer =
-            platform::Timer::scheduledTimerWithTimeInterval(longestWaitSeconds, fire);
+        m_longestWaitTimer = platform::Timer::scheduledTimerWithTimeInterval(
+            large ? largeNoteLongestWaitSeconds : longestWaitSeconds, fire);
 }
 
 void NoteSaver::cancelScheduledSave() {

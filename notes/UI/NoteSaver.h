@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -77,17 +78,23 @@ struct NoteStore {
 // A note is "changed" only when the user edited it in the page (the page itself tells), so opening
 // a note whose stored HTML is not in the page's own form never rewrites it, and a note opened and
 // left is never read back. A changed note is stored when another note is chosen, on Save, on Quit
-// and when the window closes, and also about two seconds after typing pauses (at the latest a few
-// seconds after the first unsaved change, for typing that never pauses) and when the window loses
-// the focus; an unchanged note is never written.
+// and when the window closes, and also a second after typing pauses (at the latest a few seconds
+// after the first unsaved change, for typing that never pauses; longer for a large note, which
+// takes longer to store) and when the window loses the focus; an unchanged note is never written.
 //
 // A note that cannot be stored is kept: the user is told why in an alert (once for the saves
 // made by themselves until one succeeds), the edit stays in the page, a switch to another note is
 // refused (the list selects the kept note again), and Save, a switch or Quit try again.
 class NoteSaver {
   public:
-    static constexpr double pauseSeconds = 2.0;
-    static constexpr double longestWaitSeconds = 8.0;
+    // Where the page can no longer be read (the display gone, the process killed), what was
+    // typed since the last store is lost: for a note of up to largeNoteBytes, at most the last
+    // second once typing pauses, the last three seconds while it goes on.
+    static constexpr double pauseSeconds = 1.0;
+    static constexpr double longestWaitSeconds = 3.0;
+    static constexpr size_t largeNoteBytes = 100 * 1024;
+    static constexpr double largeNotePauseSeconds = 2.0;
+    static constexpr double largeNoteLongestWaitSeconds = 8.0;
     using Finished = PageOperations::Finished;
 
     NoteSaver(NotePage& page, NoteStore store);
