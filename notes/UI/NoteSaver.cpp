@@ -228,12 +228,19 @@ void NoteSaver::save(std::function<void(bool)> done) {
     });
 }
 
-void NoteSaver::shouldQuit(std::function<void(bool)> answer) {
+void NoteSaver::shouldQuit(std::function<void(bool)> answer, bool userAnswers) {
     std::weak_ptr<int> alive = m_alive;
-    m_page.perform([this, alive, answer](Finished finished) {
+    m_page.perform([this, alive, answer, userAnswers](Finished finished) {
         if (!alive.lock()) return finished();
-        store(Asker::Nobody, [this, alive, answer, finished](std::optional<std::string> failure) {
-            if (!failure) {
+        store(Asker::Nobody, [this, alive, answer, userAnswers,
+                              finished](std::optional<std::string> failure) {
+            if (!failure || !userAnswers) {
+                if (failure) {
+                    // The reason is in the log already; nobody is there to ask.
+                    log("-[EditorViewController applicationShouldTerminate:] the session ends "
+                        "Zelvo without the note that could not be stored");
+                    m_discarding = true;
+                }
                 finished();
                 return answer(true);
             }

@@ -122,8 +122,9 @@ class NoteSaver {
     // page); false when the store refused it (the user has been told why).
     void save(std::function<void(bool safe)> done = nullptr);
     // Quit asks first: the note is stored, and when it cannot be the user chooses between staying
-    // and quitting without it. `answer` learns whether to quit.
-    void shouldQuit(std::function<void(bool quit)> answer);
+    // and quitting without it. `answer` learns whether to quit. Where no user answers (the
+    // session ends the program), it quits without the note, and the log says so.
+    void shouldQuit(std::function<void(bool quit)> answer, bool userAnswers = true);
 
   private:
     enum class Asker { User, Itself, Nobody };
