@@ -63,10 +63,11 @@ int GtkApplicationBackend::run(int argc, char** argv) {
 gboolean GtkApplicationBackend::onEndingSignal(gpointer data) {
     auto* signal = static_cast<EndingSignal*>(data);
     if (signal->backend->m_ending) {
-        platform::logf("%s while ending: the program ends at once", sigabbrev_np(signal->number));
+        platform::logf("SIG%s while ending: the program ends at once",
+                       sigabbrev_np(signal->number));
         _exit(EXIT_FAILURE);
     }
-    platform::logf("%s: the program ends once it has stored what it holds",
+    platform::logf("SIG%s: the program ends once it has stored what it holds",
                    sigabbrev_np(signal->number));
     signal->backend->endForTheSession();
     return G_SOURCE_CONTINUE;
