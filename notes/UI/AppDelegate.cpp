@@ -113,11 +113,12 @@ std::optional<std::string> AppDelegate::messageForSecondLaunch(
     return message;
 }
 
-void AppDelegate::applicationShouldTerminate(std::function<void(bool)> reply) {
+void AppDelegate::applicationShouldTerminate(platform::TerminationAsker asker,
+                                             std::function<void(bool)> reply) {
     auto* editor =
         m_window ? dynamic_cast<EditorViewController*>(m_window->editorViewController()) : nullptr;
     if (!editor) return reply(true);
-    editor->applicationShouldTerminate(std::move(reply));
+    editor->applicationShouldTerminate(std::move(reply), asker == platform::TerminationAsker::User);
 }
 
 void AppDelegate::applicationWillTerminate() {

@@ -418,8 +418,9 @@ void EditorViewController::saveNote(std::function<void(bool)> done) {
     m_saver->save(std::move(done));
 }
 
-void EditorViewController::applicationShouldTerminate(std::function<void(bool)> answer) {
-    m_saver->shouldQuit(std::move(answer));
+void EditorViewController::applicationShouldTerminate(std::function<void(bool)> answer,
+                                                      bool userAnswers) {
+    m_saver->shouldQuit(std::move(answer), userAnswers);
 }
 
 void EditorViewController::saveDocument() {

@@ -112,7 +112,7 @@ class EditorViewController : public platform::ViewController {
     // Saving, as the saver decides (see NoteSaver::save and NoteSaver::shouldQuit).
     void saveNote(std::function<void(bool safe)> done = nullptr);
     void saveDocument();
-    void applicationShouldTerminate(std::function<void(bool quit)> answer);
+    void applicationShouldTerminate(std::function<void(bool quit)> answer, bool userAnswers = true);
 
     // Events (the notification observers and the page's messages call these).
     void noteSelectionChanged(std::shared_ptr<NoteObject> note);

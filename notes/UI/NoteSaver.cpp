@@ -232,12 +232,20 @@ void NoteSaver::save(std::function<void(bool)> done) {
     });
 }
 
-void NoteSaver::shouldQuit(std::function<void(bool)> answer) {
+void NoteSaver::shouldQuit(std::function<void(bool)> answer, bool userAnswers) {
     std::weak_ptr<int> alive = m_alive;
-    performForUser(Quitting, [this, alive, answer](Finished finished) {
+    // Nobody is asked anything when the session ends the program: it waits for no answer.
+    auto quit = [this, alive, answer, userAnswers](Finished finished) {
         if (!alive.lock()) return finished();
-        store(Asker::Nobody, [this, alive, answer, finished](std::optional<std::string> failure) {
-            if (!failure) {
+        store(Asker::Nobody, [this, alive, answer, userAnswers,
+                              finished](std::optional<std::string> failure) {
+            if (!failure || !userAnswers) {
+                if (failure) {
+                    // The reason is in the log already; nobody is there to ask.
+                    log("-[EditorViewController applicationShouldTerminate:] the session ends "
+                        "Zelvo without the note that could not be stored");
+                    m_discarding = true;
+                }
                 finished();
                 return answer(true);
             }
@@ -255,7 +263,11 @@ void NoteSaver::shouldQuit(std::function<void(bool)> answer) {
                 answer(quit);
             });
         });
-    });
+    };
+    if (userAnswers)
+        performForUser(Quitting, std::move(quit));
+    else
+        m_page.perform(std::move(quit));
 }
 
 void NoteSaver::pageDidChange(std::optional<int32_t> noteId) {
@@ -286,12 +298,14 @@ void NoteSaver::scheduleSave() {
     auto fire = [this, alive](platform::Timer&) {
         if (alive.lock()) saveOnItsOwn();
     };
+    const bool large = m_internalHTML && m_internalHTML->size() > largeNoteBytes;
     if (auto pause = m_pauseTimer.lock()) pause->invalidate();
-    m_pauseTimer = platform::Timer::scheduledTimerWithTimeInterval(pauseSeconds, fire);
+    m_pauseTimer = platform::Timer::scheduledTimerWithTimeInterval(
+        large ? largeNotePauseSeconds : pauseSeconds, fire);
     // Typing that never pauses is stored all the same.
     if (!m_longestWaitTimer.lock())
-        m_longestWaitTimer =
-            platform::Timer::scheduledTimerWithTimeInterval(longestWaitSeconds, fire);
+        m_longestWaitTimer = platform::Timer::scheduledTimerWithTimeInterval(
+            large ? largeNoteLongestWaitSeconds : longestWaitSeconds, fire);
 }
 
 void NoteSaver::cancelScheduledSave() {

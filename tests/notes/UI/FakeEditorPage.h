@@ -220,9 +220,9 @@ struct EditorHarness {
         return html;
     }
     // Whether the editor lets the program quit (asked with the fake page answering at once).
-    bool letsQuit() {
+    bool letsQuit(bool userAnswers = true) {
         bool quit = false;
-        editor->applicationShouldTerminate([&](bool answer) { quit = answer; });
+        editor->applicationShouldTerminate([&](bool answer) { quit = answer; }, userAnswers);
         return quit;
     }
     ~EditorHarness() {

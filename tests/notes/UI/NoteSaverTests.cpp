@@ -209,9 +209,10 @@ TEST(NoteSaverPause, APausedEditIsStoredOnceAndAnUnchangedNoteNever) {
     EXPECT_EQ(h.updates.size(), 1u);
 
     // Typing that never pauses is stored all the same.
-    for (int second = 1; second <= int(NoteSaver::longestWaitSeconds); ++second) {
-        h.type("<p>abc" + std::to_string(second) + "</p>");
-        clock.advance(1);
+    const double step = NoteSaver::pauseSeconds / 2;
+    for (int typed = 1; typed <= int(NoteSaver::longestWaitSeconds / step); ++typed) {
+        h.type("<p>abc" + std::to_string(typed) + "</p>");
+        clock.advance(step);
     }
     ASSERT_EQ(h.updates.size(), 2u);
     // A switch stores what is left and no pause save follows for the note left.
