@@ -136,11 +136,6 @@ class EngineSeat {
         waitFor([this] { return m_pending == 0; });
     }
 
-    void idle(int ms) {
-        const auto end = Clock::now() + std::chrono::milliseconds(ms);
-        waitFor([&] { return Clock::now() >= end; });
-    }
-
   private:
     void fail(GError* error) {
         m_problem = error ? error->message : "IBus refused";
@@ -270,7 +265,6 @@ void BM_KeyToFirstUpdate_QuilloraAgainstTableEngine(benchmark::State& state) {
                 EngineSeat* order[] = {quillora, s.table.get()};
                 if (ours.size() % 2) std::swap(order[0], order[1]);
                 for (EngineSeat* seat : order) {
-                    if (const char* gap = std::getenv("GAP_MS")) seat->idle(std::atoi(gap));
                     if (std::optional<double> seconds = seat->keyToUpdate(letter))
                         (seat == quillora ? ours : peers).push_back(*seconds);
                     else
