@@ -368,6 +368,23 @@ void EditorViewController::getEditorContent(Answer answer) {
     });
 }
 
+void EditorViewController::printToPDF(const std::string& path,
+                                      std::function<void(bool, const std::string&)> done) {
+    m_editorPage.perform([this, path, done](PageOperations::Finished finished) {
+        platform::WebView* page = m_webContent->webView();
+        if (!page) {
+            finished();
+            return done(false, "");
+        }
+        // Pages follow one another down the document; nothing is centred.
+        page->printToPDF(path, platform::PrintSetup{},
+                         [finished, done](bool printed, const std::string& failure) {
+                             finished();
+                             done(printed, failure);
+                         });
+    });
+}
+
 // ---- Saving -----------------------------------------------------------------------------------
 
 // The page as the saver sees it.
