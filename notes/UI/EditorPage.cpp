@@ -195,8 +195,12 @@ void EditorPage::letInputGo() {
     updateHeldKeys();
 }
 
+platform::InputGate* EditorPage::gate() const {
+    return dynamic_cast<platform::InputGate*>(m_view());
+}
+
 uint64_t EditorPage::inputHeldSoFar() const {
-    platform::WebView* page = m_view();
+    platform::InputGate* page = gate();
     return page ? page->inputEventsEverHeld() : 0;
 }
 
@@ -207,15 +211,15 @@ void EditorPage::passHeldInput(uint64_t mark) {
 }
 
 void EditorPage::passHeldUpToMark() {
-    platform::WebView* page = m_view();
+    platform::InputGate* page = gate();
     if (!page) return;
     uint64_t passed = page->inputEventsEverHeld() - page->heldInputEvents();
     if (m_passUpTo > passed) page->passHeldInputEvents(size_t(m_passUpTo - passed));
 }
 
 void EditorPage::updateHeldKeys() {
-    using Held = platform::WebView::HeldInput;
-    if (platform::WebView* page = m_view())
+    using Held = platform::InputGate::HeldInput;
+    if (platform::InputGate* page = gate())
         page->setHeldInput(m_inputHeld         ? Held::KeysAndClicks
                            : m_waitingForPress ? Held::Keys
                                                : Held::Nothing);
@@ -231,7 +235,7 @@ void EditorPage::buttonPressed() {
     waitUntilSeen(
         "presses",
         [this] {
-            platform::WebView* page = m_view();
+            platform::InputGate* page = gate();
             return page ? page->buttonPressesPassed() : 0;
         },
         &m_pressesUnseen, 500,
@@ -242,7 +246,7 @@ void EditorPage::buttonPressed() {
 
 void EditorPage::clicksSeen() {
     m_waitingForPress = false;
-    platform::WebView* page = m_view();
+    platform::InputGate* page = gate();
     if (m_inputHeld && page) {
         // Typed before the operations held keys: into the page as it is.
         passHeldUpToMark();
@@ -271,7 +275,7 @@ void EditorPage::waitForKeysInFlight(Done done) {
     waitUntilSeen(
         "keys",
         [this] {
-            platform::WebView* view = m_view();
+            platform::InputGate* view = gate();
             return view ? view->keysPassed() : 0;
         },
         &m_keysUnseen, 2000, std::move(done));

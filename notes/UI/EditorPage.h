@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "notes/UI/PageOperations.h"
+#include "platform/web/InputGate.h"
 #include "platform/web/WebView.h"
 
 namespace platform {
@@ -117,6 +118,8 @@ class EditorPage {
     // given up on those it never saw (counted in `unseen`) after the quiet time.
     void waitUntilSeen(const std::string& what, std::function<uint64_t()> passed, uint64_t* unseen,
                        int quietMilliseconds, Done done);
+    // The view's hold on keys and clicks; null for a view without one (no keys to hold).
+    platform::InputGate* gate() const;
     void updateHeldKeys();
     // Runs `done` once no click is on its way to the page.
     void afterClicksSeen(Done done);

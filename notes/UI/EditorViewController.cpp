@@ -162,8 +162,9 @@ EditorViewController::~EditorViewController() {
     if (platform::WebView* page = m_webContent->webView()) {
         page->setLoadFinishedHandler(nullptr);
         page->setNavigationHandler(nullptr);
-        page->setButtonPressHandler(nullptr);
         page->setProcessEndedHandler(nullptr);
+        if (auto* gate = dynamic_cast<platform::InputGate*>(page))
+            gate->setButtonPressHandler(nullptr);
     }
 }
 
@@ -260,7 +261,8 @@ void EditorViewController::attachPage(platform::WebView& page) {
         "selectionChanged", [this](const std::string& text) { webViewDidChangeSelection(text); });
     page.addScriptMessageHandler("contentChanged",
                                  [this](const std::string& noteId) { webViewDidChange(noteId); });
-    page.setButtonPressHandler([this] { m_editorPage.buttonPressed(); });
+    if (auto* gate = dynamic_cast<platform::InputGate*>(&page))
+        gate->setButtonPressHandler([this] { m_editorPage.buttonPressed(); });
     page.setProcessEndedHandler([this] { m_saver->pageEnded(); });
     if (m_resourcesLoaded) return;
     logf("baseURL-----> %s", platform::Bundle::mainBundle().bundlePath().c_str());

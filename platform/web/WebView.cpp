@@ -45,12 +45,6 @@ void WebView::didEndProcess() {
     handler();
 }
 
-void WebView::didPassButtonPress() {
-    if (!m_buttonPressed) return;
-    std::function<void()> handler = m_buttonPressed;
-    handler();
-}
-
 NavigationPolicy WebView::decideNavigation(const NavigationAction& action) {
     if (!m_navigation) return NavigationPolicy::Allow;
     NavigationHandler handler = m_navigation;

@@ -184,7 +184,7 @@ void WebKitPageView::passHeldInputEvents(size_t count) {
 
 void WebKitPageView::passHeld(size_t count) {
     // Handed to the view as if they came now, in order. Passing a click may hold the keys again
-    // (see WebView::buttonPressesPassed): those behind it keep waiting.
+    // (see InputGate::buttonPressesPassed): those behind it keep waiting.
     for (; count > 0 && !m_heldInput.empty(); --count) {
         GdkEvent* event = m_heldInput.front();
         bool key = event->type == GDK_KEY_PRESS || event->type == GDK_KEY_RELEASE;
