@@ -1,7 +1,7 @@
 // Switching between two notes through the real editor page: the edited note is read back,
-// formatted and stored, then the next note is pushed in; and opening notes of 100 KB and 5 MB
-// without an edit. Beside each, the same page statements sent
-// straight to the engine, without the controller, as the floor.
+// formatted and stored, then the next note is pushed in; opening notes of 100 KB and 5 MB
+// without an edit; and storing an edited note of 5 MB where it is. Beside each, the same page
+// statements sent straight to the engine, without the controller, as the floor.
 #include <benchmark/benchmark.h>
 
 #include "bench/notes/UI/EditorOnPage.h"
@@ -130,6 +130,57 @@ void BM_RawPageOpensNote(benchmark::State& state) {
     state.SetLabel(std::to_string(a.size()) + " bytes");
 }
 
+// Storing an edited note where it is (a pause, Save): through the controller, from the typed key
+// until the row is written.
+void BM_EditorStoresEditedNote(benchmark::State& state) {
+    int64_t stored = 0;
+    auto editor = editorShowingNote(state, stored);
+    if (!editor) return;
+    for (auto _ : state) {
+        state.PauseTiming();
+        evaluateNow(*editor->webview(), typeScript);
+        state.ResumeTiming();
+        editor->saveNote();
+        benchsupport::settle(*editor);
+    }
+    if (stored != int64_t(state.iterations())) state.SkipWithError("not every edit was stored");
+    state.counters["saves"] = double(stored);
+}
+
+// The floor under it: the page's markup read out once, with nothing done to it.
+void BM_RawPageReadsEditedNote(benchmark::State& state) {
+    auto web = benchsupport::bareEditorPage(state);
+    if (!web) return;
+    evaluateNow(*web, "zelvo_editor.setHTML(" +
+                          platform::quoteJavaScriptString(noteOf(int(state.range(0)))) + ");");
+    evaluateNow(*web, "zelvo_editor.setEditable(true);");
+    for (auto _ : state) {
+        state.PauseTiming();
+        evaluateNow(*web, typeScript);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(evaluateNow(*web, "zelvo_editor.getHTML();"));
+    }
+}
+
+// The way notes were read before, as a peer: the markup out, formatted by the page's formatter
+// (passes until it stands still) and the text from the laid-out page.
+void BM_FormatterAndLaidOutText(benchmark::State& state) {
+    auto web = benchsupport::bareEditorPage(state);
+    if (!web) return;
+    evaluateNow(*web, "zelvo_editor.setHTML(" +
+                          platform::quoteJavaScriptString(noteOf(int(state.range(0)))) + ");");
+    evaluateNow(*web, "zelvo_editor.setEditable(true);");
+    for (auto _ : state) {
+        state.PauseTiming();
+        evaluateNow(*web, typeScript);
+        state.ResumeTiming();
+        auto html = evaluateNow(*web, "zelvo_editor.getHTML();");
+        benchmark::DoNotOptimize(evaluateNow(
+            *web, "style_html(" + platform::quoteJavaScriptString(html.value.value_or("")) + ");"));
+        benchmark::DoNotOptimize(evaluateNow(*web, "zelvo_editor.getText();"));
+    }
+}
+
 }  // namespace
 
 // Interleaved, so both sides see the same machine state at each size.
@@ -143,3 +194,6 @@ BENCHMARK(BM_EditorOpenNote)->Arg(900)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawPageOpensNote)->Arg(900)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditorOpenNote)->Arg(45000)->Unit(benchmark::kMillisecond)->Iterations(8);
 BENCHMARK(BM_RawPageOpensNote)->Arg(45000)->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(BM_EditorStoresEditedNote)->Arg(45000)->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(BM_RawPageReadsEditedNote)->Arg(45000)->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(BM_FormatterAndLaidOutText)->Arg(45000)->Unit(benchmark::kMillisecond)->Iterations(4);
