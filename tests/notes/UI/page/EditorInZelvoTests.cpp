@@ -321,8 +321,7 @@ TEST_F(EditorInZelvoTest, ANoteWithMalformedBytesShowsEveryReadableCharacterEver
         host->layoutNativeViews();
     }
     backend->processPendingEvents();
-    platform::RunLoop::mainRunLoop().runUntilDate(
-        platform::Date::now().dateByAddingTimeInterval(0.5));
+    EXPECT_TRUE(waitUntilPageOnScreen(*editor->webview(), *window->window()));
     std::optional<platform::Image> shot = backend->snapshot(window->window()->frame());
     ASSERT_TRUE(shot);
     EXPECT_TRUE(shot->writePNG(testOutputPath("zelvo-malformed-note.png").string()));

@@ -412,13 +412,12 @@ TEST_F(PreviewPageTest, ShowsTheNoteFullScreenUntilItsCloseControl) {
     bool coversScreen = false;
     platform::RunLoop::mainRunLoop().performBlock([&] {
         settle(window);
-        // Give the page a moment to draw into its place in the window.
-        platform::RunLoop::mainRunLoop().runUntilDate(
-            platform::Date::now().dateByAddingTimeInterval(0.6));
         // Full screen: the window covers the main screen.
         std::optional<platform::Screen> screen = platform::Screen::mainScreen();
         ASSERT_TRUE(screen.has_value());
-        coversScreen = window.isFullScreen() && window.frame() == screen->frame();
+        coversScreen =
+            waitUntil([&] { return window.isFullScreen() && window.frame() == screen->frame(); });
+        EXPECT_TRUE(waitUntilPageOnScreen(page, window));
         if (std::optional<platform::Image> image = backend->snapshot(screen->frame()))
             image->writePNG(testOutputPath("zelvo-preview.png").string());
         // The page's own close control.

@@ -10,7 +10,6 @@
 #include "notes/store/SQLite/DBUtil.h"
 #include "sqdb/SQDatabase.h"
 #include "tests/notes/UI/shell_gui/ZelvoProgramFixture.h"
-#include "tests/support/ChildProcess.h"
 #include "tests/support/Patience.h"
 
 namespace {
@@ -30,16 +29,10 @@ class ZelvoProgramTest : public ZelvoProgramFixture {
     // Reads the log until a save has stored the fragment in the note; whether one did in time.
     // The store is read when a save has just ended, never while one writes.
     bool waitUntilStored(int32_t id, const std::string& fragment) {
-        auto deadline = Clock::now() + kPatience;
-        while (Clock::now() < deadline)
-            if (zelvo->readLine(std::chrono::milliseconds(200)).find(saved) != std::string::npos &&
-                storedText(id).find(fragment) != std::string::npos)
-                return true;
-        return false;
-    }
-    // The switch to the note has begun: the list's choice reached the editor.
-    static std::string chosen(int32_t id) {
-        return "noteSelectionChanged] note " + std::to_string(id) + ",";
+        return waitUntil([&] {
+            return zelvo->readToLineWith(saved) &&
+                   storedText(id).find(fragment) != std::string::npos;
+        });
     }
     // The page has put its caret where the editor was clicked. The click and the keys reach the
     // page by different ways, and a key that comes before the caret is lost.
@@ -119,7 +112,7 @@ TEST_F(ZelvoProgramTest, KeysTypedWhileALargeNoteIsSavedStayInIt) {
     ASSERT_TRUE(clickNote(0));
     ASSERT_TRUE(waitForLogLine(shown(big)));
     ASSERT_TRUE(clickEditor());
-    zelvo->readFor(std::chrono::milliseconds(300));
+    ASSERT_TRUE(waitForLogLine(caretPlaced));
     ASSERT_TRUE(type("v"));
     ASSERT_EQ(std::system("xdotool key ctrl+s >/dev/null 2>&1"), 0);
     ASSERT_TRUE(type("www"));

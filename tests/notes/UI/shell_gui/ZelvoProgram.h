@@ -29,28 +29,30 @@ class ZelvoProgram {
         }
         return line;
     }
+    // Reads what the output holds now up to the first line holding the fragment; whether one did.
+    // A program must never block on a full pipe, so a wait reads all that came each time.
+    bool readToLineWith(const std::string& fragment, std::string* found = nullptr) {
+        for (std::string line = readLine(std::chrono::milliseconds(0)); !line.empty();
+             line = readLine(std::chrono::milliseconds(0)))
+            if (line.find(fragment) != std::string::npos) {
+                if (found) *found = line;
+                return true;
+            }
+        return false;
+    }
     // Reads the output until a line holds the fragment; that line, empty when none did in time.
     std::string waitForLine(const std::string& fragment) {
-        const auto deadline = Clock::now() + kPatience;
-        while (Clock::now() < deadline) {
-            std::string line = readLine(std::chrono::milliseconds(200));
-            if (line.find(fragment) != std::string::npos) return line;
-        }
-        return {};
-    }
-    // Keeps reading the output (a program must never block on a full pipe) for a while.
-    void readFor(std::chrono::milliseconds span) {
-        const auto end = Clock::now() + span;
-        while (Clock::now() < end) readLine(std::chrono::milliseconds(50));
+        std::string line;
+        waitUntil([&] { return readToLineWith(fragment, &line); });
+        return line;
     }
     // Keeps reading the output until the program ends; whether it did in time.
     bool waitForEnd() {
-        return waitUntil(
-            [&] {
-                readLine(std::chrono::milliseconds(20));
-                return !m_process.running();
-            },
-            kPatience);
+        return waitUntil([&] {
+            while (!readLine(std::chrono::milliseconds(0)).empty()) {
+            }
+            return !m_process.running();
+        });
     }
     // When the last line came.
     Clock::time_point lastLineAt() const { return m_lastLineAt; }

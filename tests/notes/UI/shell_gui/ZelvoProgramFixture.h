@@ -82,6 +82,10 @@ class ZelvoProgramFixture : public ::testing::Test {
     bool waitForLogLine(const std::string& fragment) {
         return !zelvo->waitForLine(fragment).empty();
     }
+    // The switch to the note has begun: the list's choice reached the editor.
+    static std::string chosen(int32_t id) {
+        return "noteSelectionChanged] note " + std::to_string(id) + ",";
+    }
     static std::string shown(int32_t id) {
         return "note " + std::to_string(id) + " is in the page and takes typing";
     }

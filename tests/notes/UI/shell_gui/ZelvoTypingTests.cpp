@@ -44,9 +44,9 @@ class ZelvoTypingTest : public ZelvoProgramFixture {
             DBUtil::deleteNoteWithID(int32_t(row.at("n_id").longLongValue()));
     }
 
-    // Notes small, 5 MB, small. Row 1, row 2, a person's pause, the editor and twenty letters
-    // typed, then at once row 3, the editor and three letters; then another note, so that the
-    // third is stored. A round each time on a fresh start, the list in its first order.
+    // Notes small, 5 MB, small. Row 1, row 2, once the editor has its choice the editor and twenty
+    // letters typed, then at once row 3, the editor and three letters; then another note, so that
+    // the third is stored. A round each time on a fresh start, the list in its first order.
     void typeAroundALargeNote(int rounds) {
         const std::string small = "<p>\u182E\u1823\u1829\u182D\u1823\u182F</p>";
         std::string paragraph = "<p>";
@@ -64,8 +64,10 @@ class ZelvoTypingTest : public ZelvoProgramFixture {
             ASSERT_NO_FATAL_FAILURE(start());
             ASSERT_TRUE(clickNote(0));
             ASSERT_TRUE(waitForLogLine(shown(first)));
+            ASSERT_TRUE(clickNote(1));
+            ASSERT_TRUE(waitForLogLine(chosen(big)));
             // One xdotool each: "type" takes the rest of its words as the text.
-            ASSERT_TRUE(act(noteClick(1) + " sleep 0.3" + editorClick()));
+            ASSERT_TRUE(clickEditor());
             ASSERT_TRUE(type(typed, 30));
             ASSERT_TRUE(act(noteClick(2) + editorClick()));
             ASSERT_TRUE(type("zyx", 30));
