@@ -156,13 +156,15 @@ void MongolianInputController::destroySession() {
 }
 void MongolianInputController::toggleFullSymbols() {}
 
-bool MongolianInputController::shouldIgnoreKey(int64_t keyCode, std::uint64_t modifiers) {
-    if (keyCode == KeyCode::ForwardDelete || keyCode == KeyCode::LeftArrow ||
-        keyCode == KeyCode::RightArrow || keyCode == KeyCode::DownArrow) {
+bool MongolianInputController::isClientKey(const InputEvent& event) {
+    if (event.modifierFlags() & (ModifierFlags::Command | ModifierFlags::Control |
+                                 ModifierFlags::Option | ModifierFlags::NumericPad)) {
         return true;
     }
-    return (modifiers & (ModifierFlags::Command | ModifierFlags::Control | ModifierFlags::Option |
-                         ModifierFlags::NumericPad)) != 0;
+    const std::uint16_t key = event.keyCode();
+    if (key == KeyCode::Return || key == KeyCode::Escape || key == KeyCode::Delete) return false;
+    const std::u16string& characters = event.characters();
+    return characters.empty() || characters[0] < 0x20 || characters[0] == 0x7F;
 }
 
 bool MongolianInputController::onKeyEvent(const InputEvent& event, InputClient* sender) {
@@ -172,11 +174,14 @@ bool MongolianInputController::onKeyEvent(const InputEvent& event, InputClient* 
     platform::logfDebug("keyCode is %ld", static_cast<long>(key));
     platform::logfDebug("current String is %s", platform::utf8FromUtf16(characters).c_str());
 
-    if (shouldIgnoreKey(key, event.modifierFlags())) {
-        // The composition is dropped, and with it the marked text that shows it.
-        bool shown = !m_preeditString.empty();
-        reset();
-        if (shown) showPreeditString(u"");
+    if (isClientKey(event)) {
+        // The client's work (a shortcut, a caret move, a focus change) comes after the letters
+        // typed so far, which land as typed: dropped, they would be lost text.
+        if (!m_originalBuffer.empty()) {
+            commitComposition(sender);
+        } else {
+            candidateWindow().hideCandidates();
+        }
         return false;
     }
     if (key == KeyCode::Delete) {
@@ -200,17 +205,6 @@ bool MongolianInputController::onKeyEvent(const InputEvent& event, InputClient* 
         cancelComposition();
         commitComposition(sender);
         return true;
-    }
-    // A key without a character (Up, Home, End, Page Up/Down, function keys) or with a control
-    // character (Tab) finishes the composition as typed and then does its own work in the
-    // client: Tab moves the focus rather than landing in the text.
-    if (characters.empty() || characters[0] < 0x20 || characters[0] == 0x7F) {
-        if (!buffer.empty()) {
-            commitComposition(sender);
-        } else {
-            candidateWindow().hideCandidates();
-        }
-        return false;
     }
     if ((buffer.empty() && characters == u":") || (buffer == u":" && characters == u"!") ||
         buffer.starts_with(u":!")) {

@@ -21,9 +21,10 @@ namespace quillora {
 // romanised composition, shown as marked text in the client; after every change the candidate
 // list is looked up in the dictionary and shown in the shared candidate window; Space or a digit
 // commits a candidate and a mark key its mark (both converted to private-use glyphs when the
-// user default "isPUA" is set), Return, Escape and other keys commit the typed letters. A lone
-// Shift tap switches to English mode, in which every key reaches the client untouched; its
-// notice is taken back when the mode ends.
+// user default "isPUA" is set), Return, Escape and other keys commit the typed letters; a key the
+// client acts on (a shortcut, an arrow) does so after them. A lone Shift tap switches to English
+// mode, in which every key reaches the client untouched; its notice is taken back when the mode
+// ends.
 //
 // Invariants the dispatch keeps: what the client shows as marked text is the composition (a
 // command prefix included); every insert into the client either is the typed
@@ -68,9 +69,11 @@ class MongolianInputController : public platform::imk::InputController {
     // ---- Key dispatch ----
     // The dispatch of one key down in Mongolian mode; whether the key was consumed.
     bool onKeyEvent(const platform::imk::InputEvent& event, platform::imk::InputClient* sender);
-    // Keys the input method leaves to the client: forward delete, left, right and down arrows,
-    // and any key with Command, Control, Option or numeric pad (Shift alone does not count).
-    static bool shouldIgnoreKey(int64_t keyCode, std::uint64_t modifiers);
+    // Keys that do their work in the client, which the dispatch passes on after committing the
+    // letters typed so far: any key with Command, Control or Option (Shift alone does not
+    // count), keypad keys, and keys that type no text (arrows, forward delete, Home, End, Tab,
+    // function keys), but for Return, Escape and BackSpace, which act on the composition.
+    static bool isClientKey(const platform::imk::InputEvent& event);
     // A letter: appended to the composition, counted, shown as marked text.
     void originalBufferAppend(const std::u16string& string, platform::imk::InputClient* sender);
     // Appends to the composition only: no count, no marked text, no search. The command prefix,

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <sstream>
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Timer.h"
 #include "platform/foundation/UnicodeString.h"
 #include "platform/web/JavaScriptString.h"
 
@@ -43,15 +45,62 @@ void EditorPage::evaluateResult(const std::string& statement, Result result) {
     }
     // The statement's name only: its arguments are the user's notes.
     std::string name = statement.substr(0, std::min(statement.find('('), size_t(40)));
+    uint64_t id = ++m_statementsSent;
     std::weak_ptr<int> alive = m_alive;
-    page->evaluateJavaScript(statement, [name, alive, result = std::move(result)](
-                                            const platform::JavaScriptResult& answer) {
-        if (!answer.succeeded())
-            logf("-[EditorViewController stringByEvaluatingJavaScriptFromString:] %s: %s",
-                 name.c_str(), answer.error.c_str());
-        if (!alive.lock() || !result) return;
-        result(answer);
-    });
+    // Left unanswered this long, the statement makes the page count as not answering.
+    std::weak_ptr<platform::Timer> patience = platform::Timer::scheduledTimerWithTimeInterval(
+        answerPatienceSeconds, [this, alive, id](platform::Timer&) {
+            if (!alive.lock()) return;
+            auto waiting = m_unanswered.find(id);
+            if (waiting == m_unanswered.end()) return;
+            waiting->second.overdue = true;
+            ++m_overdue;
+            setAnswering(false);
+        });
+    m_unanswered.emplace(id, Unanswered{std::move(result), patience, false});
+    page->evaluateJavaScript(
+        statement, [this, name, alive, id](const platform::JavaScriptResult& answer) {
+            if (!answer.succeeded())
+                logf("-[EditorViewController stringByEvaluatingJavaScriptFromString:] %s: %s",
+                     name.c_str(), answer.error.c_str());
+            if (!alive.lock()) return;
+            auto waiting = m_unanswered.find(id);
+            if (waiting == m_unanswered.end()) return;  // failed already: the page ended
+            Unanswered answered = std::move(waiting->second);
+            m_unanswered.erase(waiting);
+            if (auto timer = answered.patience.lock()) timer->invalidate();
+            if (answered.overdue && --m_overdue == 0) setAnswering(true);
+            if (answered.result) answered.result(answer);
+        });
+}
+
+void EditorPage::setAnswering(bool answering) {
+    if (answering == m_answering) return;
+    m_answering = answering;
+    if (!answering)
+        logf("Editor: the page has not answered for %.0f seconds", answerPatienceSeconds);
+    else
+        platform::log("Editor: the page answers again");
+    if (m_answeringHandler) {
+        std::function<void(bool)> handler = m_answeringHandler;
+        handler(answering);
+    }
+}
+
+void EditorPage::pageEnded() {
+    std::map<uint64_t, Unanswered> gone;
+    gone.swap(m_unanswered);
+    for (auto& [id, waiting] : gone)
+        if (auto timer = waiting.patience.lock()) timer->invalidate();
+    m_overdue = 0;
+    m_answering = true;  // the page that did not answer is gone; the next one starts afresh
+    platform::JavaScriptResult ended;
+    ended.error = "the page's process ended";
+    std::weak_ptr<int> alive = m_alive;
+    for (auto& [id, waiting] : gone) {
+        if (!alive.lock()) return;
+        if (waiting.result) waiting.result(ended);
+    }
 }
 
 void EditorPage::command(const std::string& statement) {
@@ -101,25 +150,30 @@ void EditorPage::afterInputArrived(Done done) {
 }
 
 void EditorPage::editsSince(uint64_t seen, std::function<void(PageEdits)> done) {
-    evaluateResult("zelvo_editor.editsSince(" + std::to_string(seen) + ");",
-                   [done = std::move(done)](const platform::JavaScriptResult& result) {
-                       // "<note id> <count> <markup>", the id "null" for a page given no note; null
-                       // (no value) when there were no more edits.
-                       PageEdits edits{result.succeeded(), std::nullopt, 0, std::nullopt};
-                       std::optional<std::string> answer = result.value;
-                       if (!answer) return done(std::move(edits));
-                       size_t idEnd = answer->find(' ');
-                       size_t countEnd =
-                           idEnd == std::string::npos ? idEnd : answer->find(' ', idEnd + 1);
-                       if (countEnd == std::string::npos)
-                           return done(PageEdits{});  // not the page's own answer
-                       if (answer->compare(0, idEnd, "null") != 0)
-                           edits.noteId = int32_t(std::strtol(answer->c_str(), nullptr, 10));
-                       edits.count = std::strtoull(answer->c_str() + idEnd + 1, nullptr, 10);
-                       answer->erase(0, countEnd + 1);
-                       edits.html = std::move(answer);
-                       done(std::move(edits));
-                   });
+    evaluateResult(
+        "zelvo_editor.store(" + std::to_string(seen) + ");",
+        [done = std::move(done)](const platform::JavaScriptResult& result) {
+            PageEdits edits{result.succeeded(), std::nullopt, 0, std::nullopt, std::nullopt};
+            // Null (no value) when there were no more edits.
+            if (!result.value) return done(std::move(edits));
+            std::optional<PageEdits> read = readStored(*result.value);
+            done(read ? std::move(*read) : PageEdits{});  // else not the page's own
+        });
+}
+
+std::optional<PageEdits> EditorPage::readStored(const std::string& answer) {
+    // "<note id> <count> <markup bytes> <markup><text>", the id "null" for a page given no note.
+    std::istringstream fields(answer);
+    std::string id;
+    uint64_t count = 0;
+    size_t bytes = 0;
+    if (!(fields >> id >> count >> bytes) || fields.get() != ' ') return std::nullopt;
+    size_t markup = size_t(fields.tellg());
+    if (answer.size() - markup < bytes) return std::nullopt;
+    PageEdits edits{true, std::nullopt, count, answer.substr(markup, bytes),
+                    answer.substr(markup + bytes)};
+    if (id != "null") edits.noteId = int32_t(std::strtol(id.c_str(), nullptr, 10));
+    return edits;
 }
 
 void EditorPage::styleHTML(const std::string& html, Answer answer) {

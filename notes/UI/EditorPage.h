@@ -1,8 +1,10 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,15 +13,20 @@
 #include "notes/UI/PageOperations.h"
 #include "platform/web/WebView.h"
 
+namespace platform {
+class Timer;
+}
+
 namespace zelvo {
 
 // What the page answers when asked for the user's edits since a count: the note they were made
-// in, their count and the page's own serialisation of its content.
+// in, their count, the note's markup as notes store it and its text.
 struct PageEdits {
     bool answered = false;            // false: the page did not answer
     std::optional<int32_t> noteId;    // the note the page was given with its content
     uint64_t count = 0;               // the edits made in it since it was put in
     std::optional<std::string> html;  // absent when there were no more than asked about
+    std::optional<std::string> text;  // present with the markup
 };
 
 // The editor page's script (zelvo_editor and style_html) as typed calls. Every statement is sent
@@ -28,10 +35,16 @@ struct PageEdits {
 //
 // Statements that must follow one another with nothing in between go into one operation
 // (perform): the page's operations run one at a time.
+//
+// The page runs in a process of its own, which may stop answering or end: every statement sent
+// is kept until its answer comes, a statement left unanswered for answerPatienceSeconds makes the
+// page count as not answering (the handler hears of it, and again once it answers), and when the
+// process ends every statement still unanswered fails at once, so nothing waits for it for good.
 class EditorPage {
   public:
     using Answer = std::function<void(std::optional<std::string> value)>;
     using Done = std::function<void()>;
+    static constexpr double answerPatienceSeconds = 4.0;
 
     // The page is asked for at every statement: it may come later, or never.
     explicit EditorPage(std::function<platform::WebView*()> view);
@@ -63,6 +76,8 @@ class EditorPage {
     // the page reports then includes them.
     void afterInputArrived(Done done);
     void editsSince(uint64_t seen, std::function<void(PageEdits)> done);
+    // The page's answer to "zelvo_editor.store(...)"; absent when it is not one.
+    static std::optional<PageEdits> readStored(const std::string& answer);
     void getHTML(Answer answer) { evaluate(call("getHTML"), std::move(answer)); }
     void getText(Answer answer) { evaluate(call("getText"), std::move(answer)); }
     void getSelectedNode(Answer answer) { evaluate(call("getSelectedNode"), std::move(answer)); }
@@ -84,6 +99,13 @@ class EditorPage {
     void buttonPressed();
     // A page (re)loaded: the view's counts begin again.
     void pageDidLoad();
+    // The page's process ended: what was sent to it fails now, and its late answers are dropped.
+    void pageEnded();
+    // Told false when the page stops answering, true when it answers again.
+    void setAnsweringHandler(std::function<void(bool answering)> handler) {
+        m_answeringHandler = std::move(handler);
+    }
+    bool isAnswering() const { return m_answering; }
 
   private:
     using Result = std::function<void(const platform::JavaScriptResult& result)>;
@@ -100,8 +122,21 @@ class EditorPage {
     void clicksSeen();
     void passHeldUpToMark();
 
+    // Statements sent and not answered yet, by the order they were sent in.
+    struct Unanswered {
+        Result result;
+        std::weak_ptr<platform::Timer> patience;
+        bool overdue = false;
+    };
+    void setAnswering(bool answering);
+
     std::function<platform::WebView*()> m_view;
     PageOperations m_operations;
+    std::map<uint64_t, Unanswered> m_unanswered;
+    uint64_t m_statementsSent = 0;
+    size_t m_overdue = 0;  // statements unanswered past their patience
+    bool m_answering = true;
+    std::function<void(bool)> m_answeringHandler;
     bool m_inputHeld = false;        // by the operations (a switch)
     bool m_waitingForPress = false;  // a click on its way to the page
     // Input events held before this mark (see inputHeldSoFar) go on although the operations hold

@@ -136,6 +136,7 @@ EditorViewController::EditorViewController(std::unique_ptr<platform::WebView> we
     m_page = std::make_unique<Page>(*this);
     m_saver = std::make_unique<NoteSaver>(
         *m_page, NoteStore{m_services.updateNote, m_services.updateFailureReason, m_services.now});
+    m_editorPage.setAnsweringHandler([this](bool answering) { m_saver->pageAnswering(answering); });
     registerActions();
 }
 
@@ -161,6 +162,7 @@ EditorViewController::~EditorViewController() {
         page->setLoadFinishedHandler(nullptr);
         page->setNavigationHandler(nullptr);
         page->setButtonPressHandler(nullptr);
+        page->setProcessEndedHandler(nullptr);
     }
 }
 
@@ -258,6 +260,7 @@ void EditorViewController::attachPage(platform::WebView& page) {
     page.addScriptMessageHandler("contentChanged",
                                  [this](const std::string& noteId) { webViewDidChange(noteId); });
     page.setButtonPressHandler([this] { m_editorPage.buttonPressed(); });
+    page.setProcessEndedHandler([this] { m_saver->pageEnded(); });
     if (m_resourcesLoaded) return;
     logf("baseURL-----> %s", platform::Bundle::mainBundle().bundlePath().c_str());
     if (m_services.editorPagePath.empty()) {
@@ -369,7 +372,6 @@ void EditorViewController::getEditorContent(Answer answer) {
 class EditorViewController::Page : public NotePage {
   public:
     explicit Page(EditorViewController& editor) : m_editor(editor), m_page(editor.m_editorPage) {}
-    bool isLoaded() const override { return m_editor.m_editorLoaded; }
     void perform(PageOperations::Operation operation) override {
         m_page.perform(std::move(operation));
     }
@@ -389,15 +391,20 @@ class EditorViewController::Page : public NotePage {
     void editsSince(uint64_t seen, std::function<void(PageEdits)> done) override {
         m_page.editsSince(seen, std::move(done));
     }
-    void tidyHTML(const std::string& html,
-                  std::function<void(std::optional<std::string>)> done) override {
-        m_editor.tidyHTML(html, std::move(done));
+    void endProcess() override {
+        if (platform::WebView* page = m_editor.m_webContent->webView()) page->terminateProcess();
     }
-    void pageText(std::function<void(std::optional<std::string>)> done) override {
-        m_page.getText(std::move(done));
+    void startNewPage(bool load) override {
+        m_page.pageEnded();
+        platform::WebView* page = m_editor.m_webContent->webView();
+        if (!load || !page || m_editor.m_services.editorPagePath.empty()) return;
+        page->loadFileURL(m_editor.m_services.editorPagePath);
     }
     void didShowNote() override {
         if (m_editor.note() && m_editor.m_infoSwitch) m_editor.countWords(false);
+    }
+    void didStore(const std::string& text) override {
+        if (m_editor.m_infoSwitch) m_editor.showWordCount(text, true);
     }
 
   private:
@@ -438,13 +445,17 @@ void EditorViewController::noteSelectionChanged(std::shared_ptr<NoteObject> note
 void EditorViewController::countWords(bool evenZero) {
     if (!m_mainWindowController) return;
     getText([this, evenZero](std::optional<std::string> text) {
-        if (!text || !m_mainWindowController) return;
-        WordCounter counter(platform::utf16FromUtf8(*text));
-        counter.count();
-        logf("%d words, %d chars\n", counter.words(), counter.characters());
-        if (evenZero || counter.words() > 0)
-            m_mainWindowController->setWordCountOfInfos(std::to_string(counter.words()));
+        if (text) showWordCount(*text, evenZero);
     });
+}
+
+void EditorViewController::showWordCount(const std::string& text, bool evenZero) {
+    if (!m_mainWindowController) return;
+    WordCounter counter(platform::utf16FromUtf8(text));
+    counter.count();
+    logf("%d words, %d chars\n", counter.words(), counter.characters());
+    if (evenZero || counter.words() > 0)
+        m_mainWindowController->setWordCountOfInfos(std::to_string(counter.words()));
 }
 
 void EditorViewController::learnMainWindowController(const platform::Notification& notification) {
@@ -485,8 +496,8 @@ void EditorViewController::webViewDidChangeSelection(const std::string& selected
 void EditorViewController::webViewDidChange(const std::string& noteId) {
     std::optional<int32_t> id;
     if (!noteId.empty() && noteId != "null") id = int32_t(std::strtol(noteId.c_str(), nullptr, 10));
+    // The word count follows at the pause, from the text the store reads.
     m_saver->pageDidChange(id);
-    if (m_infoSwitch) countWords(true);
 }
 
 }  // namespace zelvo

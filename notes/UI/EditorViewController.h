@@ -80,6 +80,7 @@ class EditorViewController : public platform::ViewController {
     // State.
     // Whether the page has operations under way or waiting (a switch, a save, a command).
     bool isBusy() const { return !m_editorPage.idle(); }
+    NoteSaver::PageLife pageLife() const { return m_saver->pageLife(); }
     bool unicodeSwitch() const { return m_unicodeSwitch; }
     bool infoSwitch() const { return m_infoSwitch; }
     bool formatHTML() const { return m_formatHTML; }
@@ -190,6 +191,7 @@ class EditorViewController : public platform::ViewController {
     // One statement queued behind the page's operations, and its answer.
     void ask(const std::string& script, Answer answer);
     void countWords(bool evenZero);
+    void showWordCount(const std::string& text, bool evenZero);
     // Takes the notification's object as the main window controller when none is known yet.
     void learnMainWindowController(const platform::Notification& notification);
     void registerActions();

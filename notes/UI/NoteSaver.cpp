@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "notes/UI/EditorPage.h"
 #include "notes/UI/NoteNotifications.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -55,8 +56,8 @@ void NoteSaver::select(std::shared_ptr<NoteObject> note) {
     auto input = std::make_shared<ChoiceInput>(ChoiceInput{held, std::nullopt});
     m_latestChoiceInput = input;
     std::weak_ptr<int> alive = m_alive;
-    m_page.perform([this, alive, choice, input, writes = m_writes,
-                    note = std::move(note)](Finished finished) mutable {
+    performForUser(Switch, [this, alive, choice, input, writes = m_writes,
+                            note = std::move(note)](Finished finished) mutable {
         if (!alive.lock() || choice <= m_choicesDropped) return finished();
         // A later choice shows its note instead, unless the user typed or clicked for this one:
         // that input belongs to this note, and to no other.
@@ -103,6 +104,7 @@ std::shared_ptr<NoteObject> NoteSaver::fresher(std::shared_ptr<NoteObject> chose
 
 void NoteSaver::hold(std::shared_ptr<NoteObject> note) {
     cancelScheduledSave();
+    m_editedSinceStored = false;
     m_note = std::move(note);
     if (m_note) {
         // Only an absent text is no text: a note may well say "(null)".
@@ -126,6 +128,8 @@ void NoteSaver::showHTML(const std::string& html) {
 }
 
 void NoteSaver::pageDidLoad() {
+    m_life = PageLife::Ready;
+    m_newPageLoading = false;
     std::weak_ptr<int> alive = m_alive;
     m_page.perform([this, alive](Finished finished) {
         if (!alive.lock()) return finished();
@@ -137,7 +141,7 @@ void NoteSaver::showHeld(Finished finished) {
     lock([this, finished] {
         m_typedInto = false;
         m_editsStored = 0;
-        if (!m_page.isLoaded()) return finished();  // shown once the page has loaded
+        if (m_life == PageLife::Loading) return finished();  // shown once the page has loaded
         std::optional<int32_t> id = m_note ? std::optional(m_note->n_id()) : std::nullopt;
         m_page.show(m_internalHTML.value_or(""), id, [this, finished](bool taken) {
             if (!m_note) {
@@ -219,7 +223,7 @@ void NoteSaver::keepSelection() {
 void NoteSaver::save(std::function<void(bool)> done) {
     logDebug("-[EditorViewController saveNote]");
     std::weak_ptr<int> alive = m_alive;
-    m_page.perform([this, alive, done](Finished finished) {
+    performForUser(Saving, [this, alive, done](Finished finished) {
         if (!alive.lock()) return finished();
         store(Asker::User, [done, finished](std::optional<std::string> failure) {
             finished();
@@ -230,7 +234,7 @@ void NoteSaver::save(std::function<void(bool)> done) {
 
 void NoteSaver::shouldQuit(std::function<void(bool)> answer) {
     std::weak_ptr<int> alive = m_alive;
-    m_page.perform([this, alive, answer](Finished finished) {
+    performForUser(Quitting, [this, alive, answer](Finished finished) {
         if (!alive.lock()) return finished();
         store(Asker::Nobody, [this, alive, answer, finished](std::optional<std::string> failure) {
             if (!failure) {
@@ -259,6 +263,7 @@ void NoteSaver::pageDidChange(std::optional<int32_t> noteId) {
     // already), it is that note's.
     if (!m_editable || !m_note || noteId != m_note->n_id()) return;
     m_changeReported = true;
+    m_editedSinceStored = true;
     scheduleSave();
 }
 
@@ -297,7 +302,7 @@ void NoteSaver::cancelScheduledSave() {
 }
 
 void NoteSaver::store(Asker asker, Stored done) {
-    if (!m_note || m_discarding || !m_page.isLoaded()) return done(std::nullopt);
+    if (!m_note || m_discarding || m_life == PageLife::Loading) return done(std::nullopt);
     // A page that never took typing since the note went in holds nothing new.
     if (!m_typedInto) return done(std::nullopt);
     // An edit reported from now on is read by this save or scheduled for the next one.
@@ -326,38 +331,31 @@ void NoteSaver::store(Asker asker, Stored done) {
 
 void NoteSaver::storeRead(const std::shared_ptr<NoteObject>& note, const PageEdits& edits,
                           Asker asker, Stored done) {
-    // Asked for again at the next save: nothing counts as stored.
-    auto unanswered = [done] {
+    if (!edits.html || !edits.text) {
+        // Asked for again at the next save: nothing counts as stored.
         log("-[EditorViewController saveNote] the page did not answer: the note is left as it was");
-        done(std::nullopt);
-    };
-    if (!edits.html) return unanswered();
-    uint64_t count = edits.count;
-    m_page.tidyHTML(*edits.html, [this, note, count, asker, done,
-                                  unanswered](std::optional<std::string> html) {
-        if (!html) return unanswered();
-        m_page.pageText([this, note, count, asker, done, unanswered,
-                         html](std::optional<std::string> text) {
-            if (!text) return unanswered();
-            std::optional<std::string> failure = write(*note, *html, *text, count);
-            if (!failure) {
-                m_written[note->n_id()] = Written{++m_writes, note};
-                m_failureTold = false;
-                NotificationCenter::defaultCenter().postNotificationName(NOTI_NOTE_UPDATED, note);
-                return done(std::nullopt);
-            }
-            m_changeReported = true;  // still to be stored: the next occasion tries again
-            std::weak_ptr<int> alive = m_alive;
-            tell(*failure, asker, [this, alive, done, failure] {
-                if (!alive.lock()) return;  // the editor went while the message was up
-                // A choice made meanwhile would only fail again: the note stays.
-                if (choiceWaits()) {
-                    dropWaitingChoices();
-                    keepSelection();
-                }
-                done(failure);
-            });
-        });
+        return done(std::nullopt);
+    }
+    std::optional<std::string> failure = write(*note, *edits.html, *edits.text, edits.count);
+    if (!failure) {
+        m_written[note->n_id()] = Written{++m_writes, note};
+        m_failureTold = false;
+        // Edits reported since this store read the page are still to be stored.
+        if (!m_changeReported) m_editedSinceStored = false;
+        m_page.didStore(*edits.text);
+        NotificationCenter::defaultCenter().postNotificationName(NOTI_NOTE_UPDATED, note);
+        return done(std::nullopt);
+    }
+    m_changeReported = true;  // still to be stored: the next occasion tries again
+    std::weak_ptr<int> alive = m_alive;
+    tell(*failure, asker, [this, alive, done, failure] {
+        if (!alive.lock()) return;  // the editor went while the message was up
+        // A choice made meanwhile would only fail again: the note stays.
+        if (choiceWaits()) {
+            dropWaitingChoices();
+            keepSelection();
+        }
+        done(failure);
     });
 }
 
@@ -400,6 +398,99 @@ std::optional<std::string> NoteSaver::write(NoteObject& note, const std::string&
     m_editsStored = edits;
     m_summary = note.n_summary();
     return std::nullopt;
+}
+
+// ---- The page's life --------------------------------------------------------------------------
+
+void NoteSaver::performForUser(Wait wait, PageOperations::Operation operation) {
+    ++m_waits[wait];
+    if (m_life == PageLife::NotAnswering) askWhetherToWait();
+    std::weak_ptr<int> alive = m_alive;
+    m_page.perform([this, alive, wait, operation = std::move(operation)](Finished finished) {
+        auto counted = std::make_shared<bool>(true);
+        operation([this, alive, wait, counted, finished] {
+            if (std::exchange(*counted, false) && alive.lock()) --m_waits[wait];
+            finished();
+        });
+    });
+}
+
+bool NoteSaver::userWaits() const {
+    for (int waits : m_waits)
+        if (waits > 0) return true;
+    return false;
+}
+
+void NoteSaver::pageAnswering(bool answering) {
+    if (answering) {
+        if (m_life == PageLife::NotAnswering) m_life = PageLife::Ready;
+        return;
+    }
+    if (m_life == PageLife::Ready) m_life = PageLife::NotAnswering;
+    askWhetherToWait();
+}
+
+void NoteSaver::askWhetherToWait() {
+    if (m_asking || !userWaits()) return;
+    m_asking = true;
+    bool quitting = m_waits[Quitting] > 0;
+    platform::Alert question;
+    question.setMessageText("The editor is not answering.");
+    std::string waited = platform::stringWithFormat(
+        "Zelvo has waited %.0f seconds for the editor page. ", EditorPage::answerPatienceSeconds);
+    question.setInformativeText(
+        waited + (m_editedSinceStored
+                      ? "If you stop waiting, what you typed into this note since it was last "
+                        "stored is lost."
+                      : "Nothing you typed is lost if you stop waiting."));
+    question.addButtonWithTitle("Wait");
+    question.addButtonWithTitle(quitting ? "Quit Without Saving" : "Leave the Note");
+    std::weak_ptr<int> alive = m_alive;
+    question.beginSheetModal([this, alive, quitting](int response) {
+        if (!alive.lock()) return;
+        m_asking = false;
+        bool goOn = response == platform::Alert::FirstButtonReturn + 1;
+        if (!goOn) {
+            // Asked again if the page still keeps the user waiting after another while.
+            platform::Timer::scheduledTimerWithTimeInterval(
+                EditorPage::answerPatienceSeconds, [this, alive](platform::Timer&) {
+                    if (alive.lock() && m_life == PageLife::NotAnswering) askWhetherToWait();
+                });
+            return;
+        }
+        if (m_life != PageLife::NotAnswering) return;  // it answered meanwhile: nothing to end
+        log("Editor: the user chose not to wait for the page: it is ended");
+        if (quitting) m_discarding = true;
+        m_endingOnPurpose = true;
+        m_page.endProcess();
+    });
+}
+
+void NoteSaver::pageEnded() {
+    bool onPurpose = std::exchange(m_endingOnPurpose, false);
+    bool lost = m_note && m_editedSinceStored && !onPurpose && !m_discarding;
+    log("Editor: the page's process ended: a new page shows the note as it was stored");
+    m_life = PageLife::Loading;
+    m_editable = false;
+    m_typedInto = false;
+    m_changeReported = false;
+    m_editedSinceStored = false;
+    cancelScheduledSave();
+    if (lost) {
+        platform::Alert message;
+        message.setMessageText("The editor stopped working.");
+        message.setInformativeText(
+            "What you typed into this note since it was last stored could not be kept. The "
+            "note is shown as it was last stored, and you can go on writing.");
+        message.addButtonWithTitle("OK");
+        message.beginSheetModal([](int) {});
+    }
+    // What waited for the old page fails now, so the operations under way end; the new page shows
+    // the held note once it has loaded. A page that ends again before it loaded would only do so
+    // over and over.
+    bool again = std::exchange(m_newPageLoading, true);
+    if (again) log("Editor: the new page ended before it loaded: the editor cannot be shown");
+    m_page.startNewPage(!again);
 }
 
 }  // namespace zelvo

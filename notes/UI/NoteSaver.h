@@ -24,8 +24,6 @@ class NotePage {
   public:
     using Done = std::function<void()>;
     virtual ~NotePage() = default;
-    // Whether the page has loaded and can take statements.
-    virtual bool isLoaded() const = 0;
     // Runs the operation once the page's operations handed in before have finished.
     virtual void perform(PageOperations::Operation operation) = 0;
     // Keys typed and clicks made on the page from now on wait, in order, until let go.
@@ -44,15 +42,17 @@ class NotePage {
     // Runs `done` once the keys typed and clicks made so far have reached the page.
     virtual void afterInputArrived(Done done) = 0;
     // The page counts the user's edits from the note's showing: with more than `seen` of them,
-    // the note's id, their count and the page's own serialisation of its content.
+    // the note's id, their count, the note as notes store it and its text, in one answer.
     virtual void editsSince(uint64_t seen, std::function<void(PageEdits)> done) = 0;
-    // That serialisation as notes store it; absent when the page did not answer.
-    virtual void tidyHTML(const std::string& html,
-                          std::function<void(std::optional<std::string>)> done) = 0;
-    // The page's plain text; absent when it did not answer.
-    virtual void pageText(std::function<void(std::optional<std::string>)> done) = 0;
+    // Ends the page's process, which no longer answers; its end is reported as a crash's is.
+    virtual void endProcess() = 0;
+    // After the page's process ended: what was sent to it fails, and a new page loads unless
+    // `load` is false.
+    virtual void startNewPage(bool load) = 0;
     // A note (or none) is now in the page.
     virtual void didShowNote() {}
+    // The note was stored with this text.
+    virtual void didStore(const std::string& text) { (void)text; }
 };
 
 // Where notes are stored, and the time they are stored at.
@@ -81,6 +81,13 @@ struct NoteStore {
 // seconds after the first unsaved change, for typing that never pauses) and when the window loses
 // the focus; an unchanged note is never written.
 //
+// The page's life is the saver's too: it loads, is ready, may stop answering for a while, and
+// its process may end (a crash, or the user chose not to wait for it). A page that does not
+// answer while the user waits for it (a switch, Save, Quit) makes the saver ask whether to wait
+// or to go on without what the page holds; a page that ended is replaced by a new one showing the
+// note as stored, and the user is told when what they typed since could not be kept. No
+// operation waits for the page for good.
+//
 // A note that cannot be stored is kept: the user is told why in an alert (once for the saves
 // made by themselves until one succeeds), the edit stays in the page, a switch to another note is
 // refused (the list selects the kept note again), and Save, a switch or Quit try again.
@@ -89,6 +96,7 @@ class NoteSaver {
     static constexpr double pauseSeconds = 2.0;
     static constexpr double longestWaitSeconds = 8.0;
     using Finished = PageOperations::Finished;
+    enum class PageLife { Loading, Ready, NotAnswering };
 
     NoteSaver(NotePage& page, NoteStore store);
     ~NoteSaver();
@@ -110,6 +118,11 @@ class NoteSaver {
     void pageDidChange(std::optional<int32_t> noteId);
     // The window lost the focus: a changed note is stored.
     void windowDidResignKey();
+    // The page's process ended (crashed, killed, or ended because it did not answer).
+    void pageEnded();
+    // The page stopped answering (false), or answers again (true).
+    void pageAnswering(bool answering);
+    PageLife pageLife() const { return m_life; }
 
     // Save: `done` learns whether the note is safe (stored, unchanged, or not readable from the
     // page); false when the store refused it (the user has been told why).
@@ -120,6 +133,8 @@ class NoteSaver {
 
   private:
     enum class Asker { User, Itself, Nobody };
+    // What the user waits for the page to do.
+    enum Wait { Switch, Saving, Quitting, Waits };
     using Stored = std::function<void(std::optional<std::string> failure)>;
 
     // `writesAtChoice`: the saver's writes when the note was chosen (see fresher).
@@ -132,6 +147,11 @@ class NoteSaver {
     void store(Asker asker, Stored done);
     void storeRead(const std::shared_ptr<NoteObject>& note, const PageEdits& edits, Asker asker,
                    Stored done);
+    // An operation the user waits for: while it is under way or waiting, a page that does not
+    // answer makes the saver ask whether to wait.
+    void performForUser(Wait wait, PageOperations::Operation operation);
+    void askWhetherToWait();
+    bool userWaits() const;
     // Writes the note as read from the page; the reason when the store refused it.
     std::optional<std::string> write(NoteObject& note, const std::string& html,
                                      const std::string& text, uint64_t edits);
@@ -189,6 +209,12 @@ class NoteSaver {
     };
     std::map<int32_t, Written> m_written;
     uint64_t m_writes = 0;
+    PageLife m_life = PageLife::Loading;
+    int m_waits[Waits] = {};
+    bool m_asking = false;           // the question whether to wait is up
+    bool m_endingOnPurpose = false;  // the user chose not to wait: the page's end is no news
+    bool m_editedSinceStored = false;
+    bool m_newPageLoading = false;  // a page started after an end has not loaded yet
     bool m_discarding = false;   // the user chose to quit without the note that could not be stored
     bool m_failureTold = false;  // the user was told the store fails, and none succeeded since
     std::weak_ptr<platform::Timer> m_pauseTimer, m_longestWaitTimer;

@@ -34,6 +34,12 @@ void WebView::didFinishLoad() {
     handler();
 }
 
+void WebView::didEndProcess() {
+    if (!m_processEnded) return;
+    LoadHandler handler = m_processEnded;
+    handler();
+}
+
 void WebView::didPassButtonPress() {
     if (!m_buttonPressed) return;
     std::function<void()> handler = m_buttonPressed;

@@ -99,6 +99,12 @@ class WebView {
     void setLoadFinishedHandler(LoadHandler handler) { m_loadFinished = std::move(handler); }
     // Decides every navigation; without a handler all navigations proceed.
     void setNavigationHandler(NavigationHandler handler) { m_navigation = std::move(handler); }
+    // Called when the process that runs the page ended (it crashed, was killed or was ended by
+    // terminateProcess): the page is gone, statements still unanswered never will be, and the
+    // view shows nothing live until the next load, which starts a new process.
+    void setProcessEndedHandler(LoadHandler handler) { m_processEnded = std::move(handler); }
+    // Ends the page's process, as when it crashed: for a page that no longer answers.
+    virtual void terminateProcess() {}
 
     // The print panel over the page's content, modal; false when the user cancelled it.
     virtual bool print() = 0;
@@ -148,6 +154,7 @@ class WebView {
     void didReceiveScriptMessage(const std::string& name, const std::string& body);
     void didFinishLoad();
     void didPassButtonPress();
+    void didEndProcess();
     NavigationPolicy decideNavigation(const NavigationAction& action);
     // Called when a handler is added, so the backend can open the channel to the page.
     virtual void registerScriptMessageName(const std::string& name) = 0;
@@ -155,6 +162,7 @@ class WebView {
   private:
     std::map<std::string, MessageHandler> m_messageHandlers;
     LoadHandler m_loadFinished;
+    LoadHandler m_processEnded;
     std::function<void()> m_buttonPressed;
     NavigationHandler m_navigation;
 };

@@ -230,25 +230,52 @@
   // trimmed: the line breaks added here are then trimmed again on the next pass, which is what
   // makes formatting a fixed point.
   function childLines(parent) {
+    return linesOf(Array.prototype.slice.call(parent.childNodes));
+  }
+
+  function linesOf(nodes) {
     var lines = [];
     var run = "";
-    var hasBlock = false;
-    for (var c = parent.firstChild; c; c = c.nextSibling) if (isBlock(c)) { hasBlock = true; break; }
+    var hasBlock = nodes.some(isBlock);
     function flush() {
       var trimmed = run.replace(BLANKS, "");
       if (trimmed !== "") lines.push(trimmed);
       run = "";
     }
-    for (var child = parent.firstChild; child; child = child.nextSibling) {
+    nodes.forEach(function (child) {
       if (hasBlock && isBlock(child)) {
         flush();
         lines.push(blockMarkup(child));
       } else {
         run += inlineMarkup(child);
       }
-    }
+    });
     flush();
     return { lines: lines, hasBlock: hasBlock };
+  }
+
+  // The text a reader sees: a line per block and per line break, a blank wherever the markup
+  // has a run of them. Read from the tree rather than from the laid-out page (innerText), which
+  // would first lay out all of a long note.
+  function textOf(nodes) {
+    var parts = [];
+    function walk(node) {
+      if (node.nodeType === Node.TEXT_NODE) {
+        parts.push(node.data.replace(/[ \t\n\f\r]+/g, " "));
+        return;
+      }
+      if (node.nodeType !== Node.ELEMENT_NODE) return;
+      if (tagName(node) === "br") {
+        parts.push("\n");
+        return;
+      }
+      var block = isBlock(node);
+      if (block) parts.push("\n");
+      for (var child = node.firstChild; child; child = child.nextSibling) walk(child);
+      if (block) parts.push("\n");
+    }
+    nodes.forEach(walk);
+    return parts.join("").replace(/ *\n[ \n]*/g, "\n").replace(/^\n+|\n+$/g, "");
   }
 
   function blockMarkup(element) {
@@ -301,7 +328,27 @@
   // Mouse button presses that reached the page: the engine passes them on apart from the keys, so
   // the program holds the keys typed after a click until the page has seen the click.
   var pressesSeen = 0;
-  document.addEventListener("mousedown", function () { pressesSeen += 1; }, true);
+  // The engine counts clicks at one spot within the double-click time as one double or triple
+  // click, even with a click on the note list between them. A click on another note ends the
+  // sequence: the first click into a note put in since the last click only places the caret,
+  // whatever count the engine gives it (it would select a word that the next key replaces).
+  var noteShownSinceClick = false;
+  var clicksBefore = 0;  // of the engine's count, the clicks made before the note was put in
+  document.addEventListener("mousedown", function (event) {
+    pressesSeen += 1;
+    if (event.detail <= 1) clicksBefore = 0;
+    else if (noteShownSinceClick) clicksBefore = event.detail - 1;
+    noteShownSinceClick = false;
+    if (event.detail <= 1 || event.detail - clicksBefore !== 1) return;
+    event.preventDefault();
+    var element = root();
+    var range = document.caretRangeFromPoint(event.clientX, event.clientY);
+    if (!element || !range || !element.contains(range.startContainer)) return;
+    element.focus({ preventScroll: true });
+    var selection = window.getSelection();
+    selection.removeAllRanges();
+    selection.addRange(range);
+  }, true);
   var placeholderText = "";
   var history = { undo: [], redo: [], lastKind: "", lastTime: 0, replaying: false };
   var HISTORY_LIMIT = 200;
@@ -579,6 +626,7 @@
       var element = root();
       if (!element) return false;
       noteId = typeof id === "number" ? id : null;
+      noteShownSinceClick = true;
       dropPending();
       var parsed = parsedClean(html);
       // Every note opens at its start, not where the previous one was scrolled to. Scrolled while
@@ -625,11 +673,21 @@
       return true;
     },
     getHTML: function () { return markup(); },
-    // With more edits than `seen` since the note was put in: the note's id ("null" for none),
-    // their count and the note's markup, a space between each; otherwise null.
-    editsSince: function (seen) {
+    // With more edits than `seen` since the note was put in: "<id> <count> <bytes> <markup><text>",
+    // the note's id ("null" for none), their count, the length of the markup in UTF-8 bytes, the
+    // note's markup as notes store it and its text; otherwise null. Read in one pass over the page
+    // as it stands: the rest of a long note is read where it waits, not laid out first, so that
+    // storing costs the user no pause in typing. The answer reaches the program as a C string:
+    // a NUL, which no note can hold anyway, becomes U+FFFD.
+    store: function (seen) {
       noteEdits(watcher.takeRecords());
-      return edits > seen ? String(noteId) + " " + edits + " " + markup() : null;
+      if (edits <= seen) return null;
+      var nodes = Array.prototype.slice.call(root().childNodes);
+      if (pending) nodes = nodes.concat(Array.prototype.slice.call(pending.content.childNodes));
+      var markup = linesOf(nodes).lines.join("\n").replace(/\u0000/g, "\ufffd");
+      var bytes = new TextEncoder().encode(markup).length;
+      return String(noteId) + " " + edits + " " + bytes + " " + markup +
+        textOf(nodes).replace(/\u0000/g, "\ufffd");
     },
     getText: function () { return root().innerText; },
     setPlaceholder: function (text) {
@@ -770,7 +828,7 @@
   // Every operation but showing a note, reading its markup and the selection works on the whole
   // note.
   var WITHOUT_THE_REST = {
-    setHTML: 1, getHTML: 1, editsSince: 1, setEditable: 1, setPlaceholder: 1, getSelectedNode: 1,
+    setHTML: 1, getHTML: 1, store: 1, setEditable: 1, setPlaceholder: 1, getSelectedNode: 1,
     focusEditor: 1, blurEditor: 1, prepareInsert: 1, keysSeen: 1, pressesSeen: 1
   };
   Object.keys(editor).forEach(function (name) {

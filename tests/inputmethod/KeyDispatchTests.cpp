@@ -1,4 +1,4 @@
-// Ignored and non-character keys, the Shift-tap toggle, several controllers, activation and
+// Keys the client acts on, the Shift-tap toggle, several controllers, activation and
 // deactivation.
 
 #include "tests/inputmethod/ControllerFixture.h"
@@ -9,48 +9,43 @@ using platform::imk::InputEvent;
 using platform::imk::KeyCode;
 using quillora::MongolianInputController;
 
-TEST_F(ControllerTest, IgnoredKeysDropTheCompositionAndItsMarkedTextAndPassOn) {
-    const std::vector<InputEvent> ignored = {
-        key(u"", KeyCode::LeftArrow, ModifierFlags::NumericPad | ModifierFlags::Function),
-        key(u"", KeyCode::RightArrow),
-        key(u"", KeyCode::DownArrow),
-        key(u"", KeyCode::ForwardDelete),
-        key(u"c", 8, ModifierFlags::Command),
-        key(u"\x01", 0, ModifierFlags::Control),
-        key(u"\u00E5", 0, ModifierFlags::Option),
-        key(u"5", 87, ModifierFlags::NumericPad),
+// Shortcuts, caret moves and keys without text are the client's work, done after the letters
+// typed so far have landed as typed: a Ctrl+S saves the word, it does not lose it.
+TEST_F(ControllerTest, KeysTheClientActsOnCommitTheLettersThenPassOn) {
+    constexpr std::uint64_t pad = ModifierFlags::NumericPad, fn = ModifierFlags::Function;
+    const std::vector<InputEvent> keys = {
+        key(u"s", 1, ModifierFlags::Control),
+        key(u"S", 1, ModifierFlags::Control | ModifierFlags::Shift),
+        key(u"a", 0, ModifierFlags::Option),
+        key(u"v", 9, ModifierFlags::Command),
+        key(u"", KeyCode::LeftArrow, pad | fn),
+        key(u"", KeyCode::RightArrow, pad | fn),
+        key(u"", KeyCode::DownArrow, pad | fn),
+        key(u"", KeyCode::UpArrow, pad | fn),
+        key(u"", KeyCode::ForwardDelete, fn),
+        key(u"", KeyCode::Home, fn),
+        key(u"", KeyCode::End, fn),
+        key(u"", KeyCode::PageDown, fn),
+        key(u"", KeyCode::F5, fn),
+        key(u"5", 87, pad),
+        key(u"\x03", 76, pad),
     };
-    for (const auto& event : ignored) {
-        SCOPED_TRACE(event.keyCode());
-        type(u"ab");
-        ASSERT_TRUE(client.hasMarkedText());
-        EXPECT_FALSE(press(event));
-        EXPECT_EQ(controller.originalBuffer(), u"");
-        EXPECT_FALSE(client.hasMarkedText());
-        EXPECT_TRUE(delegate.window.isHidden());
-    }
-    EXPECT_TRUE(client.inserts.empty());
-    // Shift alone is no reason to ignore a key.
-    EXPECT_FALSE(MongolianInputController::shouldIgnoreKey(0, ModifierFlags::Shift));
-    EXPECT_TRUE(MongolianInputController::shouldIgnoreKey(
-        0, ModifierFlags::Shift | ModifierFlags::Control));
-}
-
-TEST_F(ControllerTest, KeysWithoutCharactersCommitTheTypedLettersAndPassOn) {
-    const std::vector<std::uint16_t> keys = {KeyCode::UpArrow, KeyCode::Home,     KeyCode::End,
-                                             KeyCode::PageUp,  KeyCode::PageDown, KeyCode::F5};
     std::vector<std::u16string> expected;
-    for (std::uint16_t code : keys) {
-        SCOPED_TRACE(code);
+    for (const auto& event : keys) {
+        SCOPED_TRACE(event.keyCode());
         type(u"ba");
-        EXPECT_FALSE(press(key(u"", code, ModifierFlags::Function)));
+        // Holding the modifier down is no key of its own.
+        press(InputEvent::flagsChanged(event.modifierFlags() & ~(pad | fn)));
+        ASSERT_EQ(controller.originalBuffer(), u"ba");
+        EXPECT_FALSE(press(event));
         expected.push_back(u"ba");
         EXPECT_EQ(insertedTexts(), expected);
         EXPECT_FALSE(client.hasMarkedText());
         EXPECT_TRUE(delegate.window.isHidden());
         // Idle, such a key is the client's alone.
-        EXPECT_FALSE(press(key(u"", code, ModifierFlags::Function)));
+        EXPECT_FALSE(press(event));
         EXPECT_EQ(insertedTexts(), expected);
+        press(InputEvent::flagsChanged(0));
     }
 }
 

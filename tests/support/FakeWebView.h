@@ -50,6 +50,7 @@ class FakeWebView : public platform::WebView {
     // Called with the count of the first held events the program passes on while holding input.
     std::function<void(size_t)> heldInputPassed;
     int printCount = 0;
+    int terminations = 0;
     std::vector<std::string> pdfPaths;
 
     // The user's side: input events the view keeps while it holds input.
@@ -78,6 +79,16 @@ class FakeWebView : public platform::WebView {
     void answerAll() {
         while (answerNext()) {
         }
+    }
+    // The page's process ends: what it was asked stays unanswered for good, as with a crash.
+    void endProcess() {
+        m_unanswered.clear();
+        m_loading = false;
+        didEndProcess();
+    }
+    void terminateProcess() override {
+        ++terminations;
+        endProcess();
     }
     void postMessage(const std::string& name, const std::string& body) {
         didReceiveScriptMessage(name, body);

@@ -82,16 +82,9 @@ void BM_RawPageStatements(benchmark::State& state) {
         evaluateNow(*web, typeScript);
         state.ResumeTiming();
         evaluateNow(*web, "zelvo_editor.setEditable(false);");
-        auto edit = evaluateNow(*web, "zelvo_editor.editsSince(0);");
-        // "<note id> <count> <markup>"
-        std::string html =
-            edit.value ? edit.value->substr(edit.value->find(' ', edit.value->find(' ') + 1) + 1)
-                       : "";
-        auto styled =
-            evaluateNow(*web, "style_html(" + platform::quoteJavaScriptString(html) + ");");
-        auto text = evaluateNow(*web, "zelvo_editor.getText();");
-        benchmark::DoNotOptimize(styled);
-        benchmark::DoNotOptimize(text);
+        // The note as notes store it and its text, in one answer.
+        auto stored = evaluateNow(*web, "zelvo_editor.store(0);");
+        benchmark::DoNotOptimize(stored);
         evaluateNow(*web, "zelvo_editor.setHTML(" +
                               platform::quoteJavaScriptString(next % 2 ? a : b) + ");");
         evaluateNow(*web, "zelvo_editor.setEditable(true);");

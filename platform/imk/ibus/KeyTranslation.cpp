@@ -205,7 +205,7 @@ std::optional<KeyStroke> translateKey(std::uint32_t keyval, std::uint32_t keycod
     std::optional<std::uint16_t> code = physicalKeyCode(keycode);
     if (!code && character) code = usKeyCode(character);
     // A key with neither a known position nor a character is still a key press: the controller
-    // must see it to drop a composition, so it travels with code 0xFFFF and no characters.
+    // must see it to finish a composition, so it travels with code 0xFFFF and no characters.
     return KeyStroke{KeyStroke::Kind::KeyDown, code.value_or(0xFFFF), flags, characters};
 }
 

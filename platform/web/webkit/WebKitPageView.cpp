@@ -75,6 +75,7 @@ WebKitPageView::WebKitPageView(Size frameSize) : m_frameSize(frameSize) {
 
     g_signal_connect(m_view.get(), "load-changed", G_CALLBACK(onLoadChanged), this);
     g_signal_connect(m_view.get(), "load-failed", G_CALLBACK(onLoadFailed), this);
+    g_signal_connect(m_view.get(), "web-process-terminated", G_CALLBACK(onProcessTerminated), this);
     g_signal_connect(m_view.get(), "decide-policy", G_CALLBACK(onDecidePolicy), this);
     // Ahead of the view's own handlers (the signals run theirs last): a refused key never reaches
     // the engine's queue, from which it could land in whatever the page holds later.
@@ -349,6 +350,25 @@ gboolean WebKitPageView::onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* ur
         !g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED))
         logf("WebView: loading %s failed: %s", uri ? uri : "(no URL)", error->message);
     return FALSE;
+}
+
+void WebKitPageView::onProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
+                                         gpointer data) {
+    auto* self = static_cast<WebKitPageView*>(data);
+    logf("WebView: the page's process ended (%s)",
+         reason == WEBKIT_WEB_PROCESS_CRASHED                 ? "it crashed or was killed"
+         : reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "it ran out of memory"
+                                                              : "the program ended it");
+    // What waited for the page that went can reach none: the next page starts from nothing.
+    for (GdkEvent* event : self->m_heldInput) gdk_event_free(event);
+    self->m_heldInput.clear();
+    self->beginLoad();
+    self->m_loading = false;
+    self->didEndProcess();
+}
+
+void WebKitPageView::terminateProcess() {
+    webkit_web_view_terminate_web_process(m_view.get());
 }
 
 gboolean WebKitPageView::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,

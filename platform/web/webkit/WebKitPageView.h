@@ -43,6 +43,7 @@ class WebKitPageView final : public WebView {
     void passHeldInputEvents(size_t count) override;
     uint64_t keysPassed() const override { return m_keysPassed; }
     uint64_t buttonPressesPassed() const override { return m_buttonsPassed; }
+    void terminateProcess() override;
 
     GtkWidget* detachWidget();
 
@@ -53,6 +54,8 @@ class WebKitPageView final : public WebView {
     static void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self);
     static gboolean onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error,
                                  gpointer self);
+    static void onProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
+                                    gpointer self);
     static gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
                                    WebKitPolicyDecisionType type, gpointer self);
     static gboolean onKey(GtkWidget*, GdkEventKey*, gpointer self);

@@ -142,7 +142,6 @@ TEST_F(EngineInProcess, FocusMovingOnFinishesTheCompositionInItsOwnFieldOnly) {
     IBusTestClient& first = newClient();
     IBusTestClient& second = newClient();
     ibus_input_context_focus_in(first.context());
-    first.settle();
     first.type("bar");
     ASSERT_EQ(first.preedit, "bar");
     expectCaretsAtTheEnd(first);
@@ -222,7 +221,6 @@ TEST_F(EngineInProcess, ASteadyCaretIsNotWaitedForKeyAfterKeyUntilTheFocusMoves)
 
     ibus_input_context_focus_out(client.context());
     ibus_input_context_focus_in(client.context());
-    client.settle();
     platform::LogCapture log;
     client.preeditChanged = [&] {
         ibus_input_context_set_cursor_location(client.context(), 911, 600, 1, 18);

@@ -49,12 +49,12 @@ class IBusTestClient {
         return pumpUntil([this] { return !properties.empty(); }, kPatience);
     }
 
-    // Sends a key press (and, unless it is a modifier held for a later key, its release) and
-    // answers whether the engine consumed the press.
+    // Sends a key press and its release, and answers whether the engine consumed the press, once
+    // it has answered both. What the engine sent while it handled them (preedit, commit, lookup
+    // table) has arrived by then: IBus hands it to the client ahead of the key's answer.
     bool press(guint keyval, guint keycode, guint state = 0) {
         const bool handled = sendKey(keyval, keycode, state);
         sendKey(keyval, keycode, state | IBUS_RELEASE_MASK);
-        settle();
         return handled;
     }
     // One key event, answered asynchronously while this thread's loop turns: the engine may live

@@ -128,7 +128,6 @@ TEST_F(QuilloraEngine, PasswordFieldsGetEveryKey) {
     ASSERT_NO_FATAL_FAILURE(start());
     IBusTestClient& client = *m_client;
     ibus_input_context_set_content_type(client.context(), IBUS_INPUT_PURPOSE_PASSWORD, 0);
-    client.settle();
     EXPECT_FALSE(client.press(IBUS_KEY_b, 48));
     EXPECT_FALSE(client.press(IBUS_KEY_a, 30));
     EXPECT_FALSE(client.press(IBUS_KEY_space, 57));
@@ -137,11 +136,9 @@ TEST_F(QuilloraEngine, PasswordFieldsGetEveryKey) {
     EXPECT_FALSE(client.tableVisible);
 
     ibus_input_context_set_content_type(client.context(), IBUS_INPUT_PURPOSE_PIN, 0);
-    client.settle();
     EXPECT_FALSE(client.press(IBUS_KEY_1, 2));
 
     ibus_input_context_set_content_type(client.context(), IBUS_INPUT_PURPOSE_FREE_FORM, 0);
-    client.settle();
     EXPECT_TRUE(client.press(IBUS_KEY_b, 48));
 }
 

@@ -55,6 +55,41 @@ TEST_F(QuilloraKeyPath, ColonIsShownAndTakenBackAndTabCommitsThenPassesOn) {
     EXPECT_FALSE(client.preeditVisible);
 }
 
+// A key the application acts on, pressed while a word is composed: the letters land first, once
+// and as typed, and the key is the application's (Ctrl+S saves them). The modifier pressed on its
+// own commits nothing.
+TEST_F(QuilloraKeyPath, KeysPassedOnMidWordCommitTheLettersFirst) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    IBusTestClient& client = *m_client;
+    struct Key {
+        const char* name;
+        guint modifier, modifierCode, keyval, keycode, state;
+    };
+    const Key keys[] = {
+        {"Ctrl+S", IBUS_KEY_Control_L, 29, IBUS_KEY_s, 31, IBUS_CONTROL_MASK},
+        {"Alt+A", IBUS_KEY_Alt_L, 56, IBUS_KEY_a, 30, IBUS_MOD1_MASK},
+        {"Super+V", IBUS_KEY_Super_L, 125, IBUS_KEY_v, 47, IBUS_SUPER_MASK | IBUS_MOD4_MASK},
+        {"Left", 0, 0, IBUS_KEY_Left, 105, 0},
+        {"Delete", 0, 0, IBUS_KEY_Delete, 111, 0},
+        {"keypad 5", 0, 0, IBUS_KEY_KP_5, 76, IBUS_MOD2_MASK},
+    };
+    std::vector<std::string> expected;
+    for (const Key& key : keys) {
+        SCOPED_TRACE(key.name);
+        client.type("ta");
+        if (key.modifier) client.sendKey(key.modifier, key.modifierCode, 0);
+        ASSERT_TRUE(client.preeditVisible);
+        ASSERT_EQ(client.commits, expected);
+        EXPECT_FALSE(client.press(key.keyval, key.keycode, key.state));
+        if (key.modifier) {
+            client.sendKey(key.modifier, key.modifierCode, key.state | IBUS_RELEASE_MASK);
+        }
+        expected.push_back("ta");
+        EXPECT_EQ(client.commits, expected);
+        EXPECT_FALSE(client.preeditVisible);
+    }
+}
+
 // Shift+A is the vowel separator: the transliteration spells the word as typed, and since the
 // dictionary's keys leave the separator out, the dictionary word is found and comes first.
 TEST_F(QuilloraKeyPath, ShiftAPutsTheVowelSeparatorIntoTheWord) {

@@ -24,7 +24,10 @@ TEST(EditorPanels, WordCountsFollowTheInfoPanel) {
     EXPECT_EQ(outputs.wordCounts.size(), 1u);
     h.editor->noteSelectionChanged(EditorHarness::note(3, "<p>a b</p>"));
     EXPECT_EQ(outputs.wordCounts.back(), "2");
+    // Counted when the edit is stored, not at every key.
     h.type("");
+    EXPECT_EQ(outputs.wordCounts.back(), "2");
+    h.editor->saveDocument();
     EXPECT_EQ(outputs.wordCounts.back(), "0");
 
     outputs.info = false;
@@ -32,6 +35,7 @@ TEST(EditorPanels, WordCountsFollowTheInfoPanel) {
         NOTI_NOTE_INFOS_SWITCH_CHANGED, static_cast<zelvo::PanelOutputs*>(&outputs));
     size_t before = outputs.wordCounts.size();
     h.type("<p>x y z</p>");
+    h.editor->saveDocument();
     EXPECT_EQ(outputs.wordCounts.size(), before);
 }
 

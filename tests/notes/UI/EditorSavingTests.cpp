@@ -121,18 +121,12 @@ TEST(EditorSaving, APageThatDoesNotAnswerNeverEmptiesTheNote) {
 
     h.page.answersHTML = false;
     h.editor->saveDocument();
-    h.page.answersHTML = true;
-    h.page.answersFormat = false;
-    h.editor->saveDocument();
-    h.page.answersFormat = true;
-    h.page.answersText = false;
-    h.editor->saveDocument();
     EXPECT_TRUE(h.updates.empty());
     EXPECT_EQ(note->n_text(), "<p>precious</p>");
     EXPECT_TRUE(capture.contains("the page did not answer"));
 
     // Once the page answers again the edit is saved.
-    h.page.answersText = true;
+    h.page.answersHTML = true;
     h.editor->saveDocument();
     ASSERT_EQ(h.updates.size(), 1u);
     EXPECT_EQ(h.updates[0].n_text(), "<p>edited</p>");
@@ -282,7 +276,7 @@ TEST(EditorSaving, ASelectionArrivingDuringASaveWaitsForIt) {
     auto third = EditorHarness::note(3, "<p>third</p>", "third");
     bool clicked = false;
     h.web->setResponder([&](const std::string& script) {
-        if (!clicked && script == "zelvo_editor.getText();") {
+        if (!clicked && script.starts_with("zelvo_editor.store(")) {
             clicked = true;
             h.editor->noteSelectionChanged(third);
         }
@@ -303,7 +297,7 @@ TEST(EditorSaving, ASelectionArrivingDuringASaveWaitsForIt) {
     clicked = false;
     third = nullptr;
     h.web->setResponder([&](const std::string& script) {
-        if (!clicked && script.starts_with("zelvo_editor.editsSince(")) {
+        if (!clicked && script.starts_with("zelvo_editor.store(")) {
             clicked = true;
             h.editor->noteSelectionChanged(fourth);
         }

@@ -81,12 +81,15 @@ struct FakeEditorPage {
             edits = 0;
             return FakeWebView::answer("true");
         }
-        if (script.starts_with("zelvo_editor.editsSince(")) {
+        if (script.starts_with("zelvo_editor.store(")) {
             if (!answersHTML) return FakeWebView::failure();
             uint64_t seen = std::stoull(script.substr(script.find('(') + 1));
-            return edits > seen
-                       ? FakeWebView::answer(noteId + " " + std::to_string(edits) + " " + html)
-                       : FakeWebView::nothing();
+            if (edits <= seen) return FakeWebView::nothing();
+            formatted.push_back(html);
+            std::string markup = format(html);
+            return FakeWebView::answer(noteId + " " + std::to_string(edits) + " " +
+                                       std::to_string(markup.size()) + " " + markup +
+                                       text.value_or(stripTags(html)));
         }
         if (auto args = jsliteral::callArguments(script, "zelvo_editor.setPlaceholder")) {
             if (args->size() != 1) return FakeWebView::failure("arguments");

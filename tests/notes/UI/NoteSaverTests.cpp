@@ -119,11 +119,11 @@ TEST(NoteSaverTyping, ThePageIsLockedFromBeforeTheLastReadUntilTheNextNoteIsIn) 
     h.editor->noteSelectionChanged(EditorHarness::note(2, "<p>b</p>", "b"));
     ASSERT_EQ(h.updates.size(), 1u);
     EXPECT_EQ(h.updates[0].n_text(), "<p>a</p>xy");
-    std::vector<std::pair<std::string, bool>> expected = {
-        {"zelvo_editor.keysSeen", false},   {"zelvo_editor.setEditable", false},
-        {"zelvo_editor.editsSince", false}, {"style_html", false},
-        {"zelvo_editor.getText", false},    {"zelvo_editor.setHTML", false},
-        {"zelvo_editor.setEditable", false}};
+    std::vector<std::pair<std::string, bool>> expected = {{"zelvo_editor.keysSeen", false},
+                                                          {"zelvo_editor.setEditable", false},
+                                                          {"zelvo_editor.store", false},
+                                                          {"zelvo_editor.setHTML", false},
+                                                          {"zelvo_editor.setEditable", false}};
     EXPECT_EQ(seen, expected);
     EXPECT_TRUE(h.page.editable);
     EXPECT_FALSE(h.web->holdsInput);
@@ -230,7 +230,7 @@ TEST(NoteSaverPause, AnEditMadeWhileASaveReadsThePageIsStoredAtTheNextPause) {
     bool typedOn = false;
     h.web->setResponder([&](const std::string& script) {
         platform::JavaScriptResult answer = h.page.respond(script);
-        if (!typedOn && script == "zelvo_editor.getText();") {
+        if (!typedOn && script.starts_with("zelvo_editor.store(")) {
             typedOn = true;
             h.type("<p>abc</p>");
         }
@@ -294,6 +294,106 @@ TEST(NoteSaverFocus, LosingTheFocusStoresAChangedNoteAndTellsAFailureOnce) {
     turnTheLoop();
     EXPECT_EQ(h.updates.size(), 7u);
     EXPECT_EQ(alerts.shown.size(), 3u);
+}
+
+}  // namespace
+
+namespace {
+
+using Life = NoteSaver::PageLife;
+
+// The page's life as the saver sees it, step by step: each step is what happens to the page, and
+// the life that follows.
+TEST(NoteSaverPageLife, ThePageLoadsStopsAnsweringAnswersAgainAndEnds) {
+    platform::ManualClock clock;
+    RecordedAlerts alerts;
+    EditorHarness h(false);
+    auto note = EditorHarness::note(1, "<p>a</p>", "a");
+    struct Step {
+        const char* what;
+        std::function<void()> happen;
+        Life life;
+    };
+    std::vector<Step> steps = {
+        {"made", [] {}, Life::Loading},
+        {"loaded", [&] { h.web->finishLoad(), h.editor->noteSelectionChanged(note); }, Life::Ready},
+        {"storing",
+         [&] {
+             h.type("<p>ab</p>");
+             h.web->holdAnswers = true;
+             h.editor->windowDidResignKey();
+         },
+         Life::Ready},
+        {"silent", [&] { clock.advance(zelvo::EditorPage::answerPatienceSeconds); },
+         Life::NotAnswering},
+        {"answers", [&] { h.web->holdAnswers = false, h.web->answerAll(); }, Life::Ready},
+        {"ended", [&] { h.web->endProcess(); }, Life::Loading},
+        {"loaded again", [&] { h.web->finishLoad(); }, Life::Ready},
+    };
+    for (const Step& step : steps) {
+        step.happen();
+        EXPECT_EQ(h.editor->pageLife(), step.life) << step.what;
+    }
+    EXPECT_TRUE(alerts.shown.empty()) << "nothing typed was lost, nobody waited";
+    ASSERT_EQ(h.updates.size(), 1u);
+    EXPECT_EQ(h.page.html, "<p>ab</p>") << "the new page shows the note as stored";
+}
+
+// The page's process dies after the user typed: they are told what could not be kept, the note is
+// shown as stored in a new page, and typing goes on into it and is stored.
+TEST(NoteSaverPageLife, APageThatDiesIsToldReplacedAndTypedIntoAgain) {
+    RecordedAlerts alerts;
+    EditorHarness h;
+    auto note = EditorHarness::note(1, "<p>stored</p>", "stored");
+    h.editor->noteSelectionChanged(note);
+    h.type("<p>stored later words</p>");
+    size_t loads = h.web->loadedURLs.size();
+    h.web->endProcess();
+
+    ASSERT_EQ(alerts.shown.size(), 1u);
+    EXPECT_EQ(alerts.shown[0].messageText(), "The editor stopped working.");
+    EXPECT_EQ(h.web->loadedURLs.size(), loads + 1) << "no new page";
+    h.page.html.clear();  // the new page starts empty
+    h.web->finishLoad();
+    EXPECT_EQ(h.page.html, "<p>stored</p>");
+    EXPECT_TRUE(h.page.editable);
+    h.type("<p>stored again</p>");
+    h.editor->saveDocument();
+    ASSERT_EQ(h.updates.size(), 1u);
+    EXPECT_EQ(h.updates[0].n_text(), "<p>stored again</p>");
+}
+
+// A page that stops answering never keeps Quit waiting for good: the user is asked, told what
+// would be lost, and may wait for it (the note is then stored) or quit without it.
+TEST(NoteSaverPageLife, QuitAsksWhetherToWaitForAPageThatDoesNotAnswer) {
+    for (bool wait : {true, false}) {
+        platform::ManualClock clock;
+        RecordedAlerts alerts(wait ? 0 : 1);
+        EditorHarness h;
+        h.editor->noteSelectionChanged(EditorHarness::note(1, "<p>a</p>", "a"));
+        h.type("<p>ab</p>");
+        h.web->holdAnswers = true;
+        std::optional<bool> quit;
+        h.editor->applicationShouldTerminate([&](bool answer) { quit = answer; });
+        EXPECT_TRUE(alerts.shown.empty()) << "asked before the page had a while to answer";
+        clock.advance(zelvo::EditorPage::answerPatienceSeconds);
+        ASSERT_EQ(alerts.shown.size(), 1u);
+        EXPECT_EQ(alerts.shown[0].messageText(), "The editor is not answering.");
+        EXPECT_NE(alerts.shown[0].informativeText().find("is lost"), std::string::npos);
+        EXPECT_EQ(alerts.shown[0].buttons().back(), "Quit Without Saving");
+        if (wait) {
+            EXPECT_FALSE(quit.has_value());
+            h.web->holdAnswers = false;
+            h.web->answerAll();
+            ASSERT_EQ(h.updates.size(), 1u);
+            EXPECT_EQ(h.updates[0].n_text(), "<p>ab</p>");
+        } else {
+            EXPECT_EQ(h.web->terminations, 1);
+            EXPECT_TRUE(h.updates.empty());
+            EXPECT_EQ(alerts.shown.size(), 1u) << "told of an end the user chose";
+        }
+        EXPECT_EQ(quit, std::optional(true));
+    }
 }
 
 }  // namespace

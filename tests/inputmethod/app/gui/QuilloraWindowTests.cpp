@@ -119,7 +119,6 @@ TEST_F(QuilloraWindows, TheCandidateWindowIsNeverShownAwayFromTheLatestCaret) {
     client.preeditChanged = reportCaret;
     ASSERT_TRUE(client.selectEngine("quillora"));
     reportCaret();
-    client.settle();
 
     auto recordsSince = [&](std::size_t from) {
         std::string text;
@@ -156,13 +155,11 @@ TEST_F(QuilloraWindows, TheCandidateWindowIsNeverShownAwayFromTheLatestCaret) {
     ASSERT_NO_FATAL_FAILURE(expectAtCaret("BackSpace"));
     client.press(IBUS_KEY_space, 57);
     ASSERT_EQ(client.commits.size(), 1u);
-    client.settle();
     seen = windowRecords(m_trace).size();
 
     // The focus moves to another field of the same client, which reports its caret there.
     fieldX = 500, fieldY = 300;
     reportCaret();
-    client.settle();
     for (const char* letter : {"q", "r"}) {
         client.type(letter);
         ASSERT_NO_FATAL_FAILURE(expectAtCaret(std::string("second field, ") + letter));
@@ -217,7 +214,6 @@ TEST_F(QuilloraWindows, InZelvosVerticalEditorTheCandidateWindowStandsBesideTheC
     ASSERT_TRUE(client.pumpUntil([&] { return logHolds("takes typing"); }, kPatience))
         << "no new note in the editor";
     click(600, 250);
-    client.settle();
     std::size_t seen = placementRecords(m_trace).size();
     for (const char* letter : {"h", "u", "m", "u", "n"}) {
         output(client, {"xdotool", "key", "--delay", "60", letter});

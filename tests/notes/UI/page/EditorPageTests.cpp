@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include "notes/UI/EditorPage.h"
 #include "platform/web/JavaScriptString.h"
 #include "platform/web/WebView.h"
 #include "platform/web/webkit/WebKitBackend.h"
@@ -330,7 +331,8 @@ TEST_F(EditorPageTest, ALongNoteIsWholeForEveryReadingAndChangeWhileItIsShownInP
 
 // Only the user's edits count: showing a note not in the page's own form, its rest coming in,
 // locking and reading it are none, while typing, a command and undo each are, until another note
-// goes in. An answer is not used up by being given, and names the note the page was given.
+// goes in. An answer is not used up by being given, names the note the page was given, and holds
+// the note as notes store it (as the formatter writes the page's markup) and its text.
 TEST_F(EditorPageTest, EditsAreCountedFromTheNotesShowingAndOnlyTheUsers) {
     std::string note = "<P>first<BR/></P>";
     for (int i = 0; i < 3000; ++i) note += "<p>ᠮᠣᠩᠭᠣᠯ ᠪᠢᠴᠢᠭ " + std::to_string(i) + "</p>";
@@ -343,29 +345,33 @@ TEST_F(EditorPageTest, EditsAreCountedFromTheNotesShowingAndOnlyTheUsers) {
     eval(
         "zelvo_editor.setEditable(false); zelvo_editor.setEditable(true); "
         "zelvo_editor.setPlaceholder('p'); zelvo_editor.getText(); 1;");
-    EXPECT_EQ(eval("zelvo_editor.editsSince(0);"), "<absent>");
+    EXPECT_EQ(eval("zelvo_editor.store(0);"), "<absent>");
 
     selectText("first");
     eval("document.execCommand('insertText', false, 'typed'); 1;");
-    std::string edits = eval("zelvo_editor.editsSince(0);");
-    EXPECT_EQ(edits, eval("zelvo_editor.editsSince(0);"));
+    std::string edits = eval("zelvo_editor.store(0);");
+    EXPECT_EQ(edits, eval("zelvo_editor.store(0);"));
     ASSERT_TRUE(edits.starts_with("41 ")) << edits.substr(0, 80);
     edits.erase(0, 3);
     std::string count = edits.substr(0, edits.find(' '));
-    EXPECT_EQ(edits.substr(count.size() + 1), eval("zelvo_editor.getHTML();"));
-    EXPECT_NE(edits.find("<p>typed<br></p>"), std::string::npos) << edits.substr(0, 80);
-    EXPECT_EQ(eval("zelvo_editor.editsSince(" + count + ");"), "<absent>");
+    std::optional<zelvo::PageEdits> stored = zelvo::EditorPage::readStored("41 " + edits);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->html, eval("style_html(zelvo_editor.getHTML());"));
+    EXPECT_NE(stored->html->find("<p>typed<br /></p>"), std::string::npos);
+    EXPECT_TRUE(stored->text->starts_with("typed\nᠮᠣᠩᠭᠣᠯ ᠪᠢᠴᠢᠭ 0\n"))
+        << stored->text->substr(0, 80);
+    EXPECT_EQ(eval("zelvo_editor.store(" + count + ");"), "<absent>");
     for (const char* edit : {"zelvo_editor.setBold();", "zelvo_editor.undo();"}) {
         selectText("typed");
         eval(edit);
-        std::string more = eval("zelvo_editor.editsSince(" + count + ");");
+        std::string more = eval("zelvo_editor.store(" + count + ");");
         EXPECT_NE(more, "<absent>") << edit;
         more.erase(0, 3);
         count = more.substr(0, more.find(' '));
     }
 
     setHTML("<p>next</p>");
-    EXPECT_EQ(eval("zelvo_editor.editsSince(0);"), "<absent>");
+    EXPECT_EQ(eval("zelvo_editor.store(0);"), "<absent>");
 }
 
 TEST_F(EditorPageTest, CommandsFormatTheSelectedMongolianWord) {
