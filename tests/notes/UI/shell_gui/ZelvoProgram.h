@@ -20,20 +20,15 @@ class ZelvoProgram {
         : m_process(std::vector<std::string>{"sh", "-c", "exec \"$0\" 2>&1", ZELVO_PROGRAM}, true),
           m_logCopy(logCopy) {}
 
-    // One line of the output, empty when none came in time.
-    std::string readLine(std::chrono::milliseconds timeout) {
-        std::string line = m_process.readLine(timeout);
-        if (!line.empty()) {
-            m_lastLineAt = Clock::now();
-            if (m_logCopy) *m_logCopy << line << "\n" << std::flush;
+    // Reads all the output that came: a program must never block on a full pipe, so a wait
+    // reads it each time it looks.
+    void readWhatCame() {
+        while (!nextLine().empty()) {
         }
-        return line;
     }
     // Reads what the output holds now up to the first line holding the fragment; whether one did.
-    // A program must never block on a full pipe, so a wait reads all that came each time.
     bool readToLineWith(const std::string& fragment, std::string* found = nullptr) {
-        for (std::string line = readLine(std::chrono::milliseconds(0)); !line.empty();
-             line = readLine(std::chrono::milliseconds(0)))
+        for (std::string line = nextLine(); !line.empty(); line = nextLine())
             if (line.find(fragment) != std::string::npos) {
                 if (found) *found = line;
                 return true;
@@ -49,8 +44,7 @@ class ZelvoProgram {
     // Keeps reading the output until the program ends; whether it did in time.
     bool waitForEnd() {
         return waitUntil([&] {
-            while (!readLine(std::chrono::milliseconds(0)).empty()) {
-            }
+            readWhatCame();
             return !m_process.running();
         });
     }
@@ -63,6 +57,16 @@ class ZelvoProgram {
     void stop() { m_process.stop(); }
 
   private:
+    // A whole line the output holds now, empty when it holds none.
+    std::string nextLine() {
+        std::string line = m_process.readLine(std::chrono::milliseconds(0));
+        if (!line.empty()) {
+            m_lastLineAt = Clock::now();
+            if (m_logCopy) *m_logCopy << line << "\n" << std::flush;
+        }
+        return line;
+    }
+
     ChildProcess m_process;
     std::ostream* m_logCopy;
     Clock::time_point m_lastLineAt;
