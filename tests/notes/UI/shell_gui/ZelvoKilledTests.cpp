@@ -26,19 +26,10 @@ class ZelvoProgramTest : public ZelvoProgramFixture {
         ASSERT_EQ(kill(-zelvo->pid(), SIGKILL), 0);
         waitUntil([&] { return !zelvo->running(); });
     }
-    // Reads the log until a save has stored the fragment in the note; whether one did in time.
-    // The store is read when a save has just ended, never while one writes.
-    bool waitUntilStored(int32_t id, const std::string& fragment) {
-        return waitUntil([&] {
-            return zelvo->readToLineWith(saved) &&
-                   storedText(id).find(fragment) != std::string::npos;
-        });
-    }
     // The page has put its caret where the editor was clicked. The click and the keys reach the
     // page by different ways, and a key that comes before the caret is lost.
     static constexpr const char* caretPlaced = "webViewDidChangeSelection";
     static constexpr const char* saving = "saving... ...";
-    static constexpr const char* saved = "... ... saved!";
 };
 
 TEST_F(ZelvoProgramTest, WhatIsTypedIsStoredOnceTypingPausesAndSurvivesKill9) {

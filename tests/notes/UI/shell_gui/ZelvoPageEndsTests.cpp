@@ -75,10 +75,7 @@ class ZelvoPageEndsTest : public ZelvoProgramFixture {
         ASSERT_TRUE(clickEditor());
         ASSERT_TRUE(waitForLogLine("webViewDidChangeSelection"));
         ASSERT_TRUE(type(keys));
-        ASSERT_TRUE(waitUntil([&] {
-            zelvo->readWhatCame();
-            return storedText(note).find(keys) != std::string::npos;
-        })) << storedText(note);
+        ASSERT_TRUE(waitUntilStored(note, keys)) << storedText(note);
     }
 };
 
