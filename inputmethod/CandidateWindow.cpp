@@ -7,6 +7,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UnicodeString.h"
 #include "platform/graphics/TextFramesetter.h"
+#include "platform/ui/WindowBackend.h"
 #include "textview/TXDescription.h"
 
 namespace quillora {
@@ -29,7 +30,6 @@ CandidateWindow::CandidateWindow()
     : m_window(std::make_unique<platform::Window>(Rect(), platform::WindowStyleMask::Borderless)),
       m_font(defaultFont()) {
     m_attr.foregroundColor = Color::whiteColor();
-    m_attr.font = m_font;
 
     // Above everything, screen savers included, as a list the typist must see.
     m_window->setAlphaValue(1.0);
@@ -41,10 +41,9 @@ CandidateWindow::CandidateWindow()
     m_view = std::make_shared<CandidateView>(contentFrame);
     m_seCandidataView = std::make_shared<TXTextView>(contentFrame);
     m_window->setContentView(m_seCandidataView);
-    m_seCandidataView->setFont(m_font);
     m_seCandidataView->rotateByAngle(-90.0);
-    m_seCandidataView->setLineHeight(LineHeight);
     m_seCandidataView->setTextColor(Color::blackColor());
+    setFont(m_font);
 }
 
 CandidateWindow::~CandidateWindow() = default;
@@ -85,10 +84,10 @@ void CandidateWindow::showCandidates(const CandidateList& candidates, Rect caret
     // measured size and the view's text: shaping them again is most of a show.
     if (!m_measuredText || *m_measuredText != text) {
         platform::Size size = platform::boundingSizeOfAttributedString(text);
-        // The view draws every line LineHeight high whatever the font's own height: with a small
+        // The view draws every line m_lineHeight high whatever the font's own height: with a small
         // font the measured height would cut the last columns off, so never leave less room
         // than that.
-        size.height = std::max(size.height, LineHeight * static_cast<double>(candidates.size()));
+        size.height = std::max(size.height, m_lineHeight * static_cast<double>(candidates.size()));
         if (platform::isDebugLogging()) platform::logDebug("当前的宽度：" + TXStringFromSize(size));
         if (m_seCandidataView) m_seCandidataView->setText(text.string());
         m_shownSize = size;
@@ -128,8 +127,16 @@ void CandidateWindow::hideCandidates() {
 void CandidateWindow::setFont(const Font& font) {
     m_font = font;
     m_measuredText.reset();
-    m_attr.font = font;
-    if (m_seCandidataView) m_seCandidataView->setFont(font);
+    // Drawn units are points at 72 per inch; the preferences' points are the desktop's.
+    const double scale = platform::screenResolution() / 72;
+    const double size = font.pointSize() * scale;
+    const Font drawn = Font::fontWithName(font.familyName(), size).value_or(Font::systemFont(size));
+    m_attr.font = drawn;
+    m_lineHeight = LineHeight * scale;
+    if (m_seCandidataView) {
+        m_seCandidataView->setFont(drawn);
+        m_seCandidataView->setLineHeight(m_lineHeight);
+    }
 }
 
 }  // namespace quillora

@@ -23,7 +23,7 @@ class CandidateWindow : public CandidatePresenter {
   public:
     // The size of the candidate font until the preferences set theirs.
     static constexpr double DefaultFontSize = 22.0;
-    // The distance between the columns.
+    // The distance between the columns, in points at the screen's resolution like the font.
     static constexpr double LineHeight = 30.0;
 
     CandidateWindow();
@@ -36,7 +36,6 @@ class CandidateWindow : public CandidatePresenter {
     void showCandidates(const CandidateList& candidates, platform::Rect caretRect) override;
     void hideCandidates() override;
     void moveToCaret(platform::Rect caretRect) override;
-    bool followsCaret() const override { return true; }
     // Starts as NO, although nothing is on screen before the first show.
     bool isHidden() const override { return m_isHidden; }
     void setIsHidden(bool hidden) { m_isHidden = hidden; }
@@ -53,8 +52,10 @@ class CandidateWindow : public CandidatePresenter {
     // The font the window starts with: the Mongolian display font (the system font without
     // it). The preferences keep its family and size until the user chooses others.
     static platform::Font defaultFont();
+    // The font as the preferences show it, its size in points.
     const platform::Font& font() const { return m_font; }
-    // Used for measuring and given to the text view.
+    // The list is measured and drawn at the font's size at the screen's resolution, as the
+    // desktop's font chooser reads it.
     void setFont(const platform::Font& font);
     platform::Color bgColor() const { return m_view->bgColor(); }
     void setBgColor(const platform::Color& color) { m_view->setBgColor(color); }
@@ -88,6 +89,7 @@ class CandidateWindow : public CandidatePresenter {
     platform::Color m_fgColor = platform::Color::whiteColor();
     platform::Color m_hlColor = platform::Color::blueColor();
     platform::Font m_font;
+    double m_lineHeight = LineHeight;  // in drawn units
     CandidateList m_wordArray;
     platform::Size m_shownSize;  // the measured text of the list on show
     // The text m_shownSize was measured for and the view shows.

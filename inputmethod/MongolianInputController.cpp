@@ -289,7 +289,6 @@ bool MongolianInputController::deleteBackward(InputClient*) {
         reset();
     } else if (isCommandPrefix(rest)) {
         m_candidates.reset();
-        m_awaitingCaret = false;
         candidateWindow().hideCandidates();
     } else {
         searchAndShow();
@@ -317,9 +316,6 @@ void MongolianInputController::showPreeditString(const std::u16string& string) {
 
 void MongolianInputController::showCandidates(const CandidateList& candidates) {
     InputClient* client = currentClient();
-    m_awaitingCaret = client && !candidates.empty() && candidateWindow().followsCaret() &&
-                      client->caretRectangleIsPending();
-    if (m_awaitingCaret) return;
     platform::Rect lineRect;
     if (client) {
         client->attributesForCharacterIndex(static_cast<std::uint64_t>(m_candiStart), &lineRect);
@@ -328,12 +324,7 @@ void MongolianInputController::showCandidates(const CandidateList& candidates) {
 }
 
 void MongolianInputController::caretRectangleChanged(InputClient* sender) {
-    if (!m_candidates || sender != currentClient()) return;
-    if (m_awaitingCaret) {
-        showCandidates(*m_candidates);
-        return;
-    }
-    if (candidateWindow().isHidden()) return;
+    if (!m_candidates || sender != currentClient() || candidateWindow().isHidden()) return;
     platform::Rect lineRect;
     sender->attributesForCharacterIndex(static_cast<std::uint64_t>(m_candiStart), &lineRect);
     candidateWindow().moveToCaret(lineRect);
@@ -344,7 +335,6 @@ void MongolianInputController::reset() {
     m_insertionIndex = 0;
     m_prefixChar.reset();
     m_candidates.reset();
-    m_awaitingCaret = false;
     candidateWindow().hideCandidates();
 }
 

@@ -24,9 +24,9 @@ fi | xargs -0 clang-format --dry-run --Werror
 # Reports go to files as well as failing the process, so that one from a program a test started
 # (zelvo, the IBus engine), whose exit status the test may not see, still fails the run. Stacks are
 # unwound in full on every allocation: the system libraries have no frame pointers, and a leak
-# suppression must see the library function it names. The IBus cases preload a stand-in for the
-# system log into the daemon and the engine, ahead of the sanitizer's runtime; that order is
-# theirs on purpose.
+# suppression must see the library function it names. The cases that read a program's system log
+# preload a stand-in for syslog into it (the IBus daemon and engine, zelvo), ahead of the
+# sanitizer's runtime; that order is theirs on purpose.
 sanitizer_reports=$PWD/build-asan/sanitizer-reports
 export ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=0:fast_unwind_on_malloc=0:verify_asan_link_order=0:log_path=$sanitizer_reports/asan"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$PWD/scripts/sanitizers/undefined.supp:log_path=$sanitizer_reports/ubsan"

@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
     options.makeController = [&delegate](platform::imk::InputClient* client) {
         return std::make_unique<quillora::MongolianInputController>(client, *delegate);
     };
-    if (display) options.mainScreenOnDesktop = platform::gtk::mainScreenOnDesktop;
+    if (display) options.desktop = platform::gtk::desktop;
     std::unique_ptr<platform::imk::InputServer> server =
         platform::imk::ibus::install(std::move(options));
     platform::log(server ? "OK! Create IMKServer success!" : "Oh, Create IMKServer failed！");

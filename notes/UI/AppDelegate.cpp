@@ -9,6 +9,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Timer.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Window.h"
@@ -16,6 +17,9 @@
 namespace zelvo {
 
 namespace {
+
+// How long a refused start shows why before it ends unanswered.
+constexpr double kRefusalSeconds = 120;
 
 // Two spellings of one folder (relative, through a link) are the same folder.
 bool sameFolder(const std::filesystem::path& a, const std::filesystem::path& b) {
@@ -65,14 +69,21 @@ void AppDelegate::refuseFolderInUse() {
                                " is in use by a Zelvo that is already running. This one closes "
                                "without changing anything; use the one that is open, or quit it "
                                "first.";
+    // Later starts in this session, for this folder or another, are not this one's to answer.
+    platform::Application& application = platform::Application::sharedApplication();
+    if (platform::ApplicationBackend* desktop = application.backend())
+        desktop->releaseProgramName();
     // Also for whoever started it from a terminal.
     std::fprintf(stderr, "%s %s\n", message.c_str(), detail.c_str());
     platform::Alert alert;
     alert.setMessageText(message);
     alert.setInformativeText(detail);
     alert.addButtonWithTitle("OK");
-    alert.runModal();
-    platform::Application::sharedApplication().terminate();
+    // Nobody may be there to read it (a start from a script, a session left alone): it ends on
+    // its own after a while.
+    platform::Timer::scheduledTimerWithTimeInterval(
+        kRefusalSeconds, [&application](platform::Timer&) { application.terminate(); });
+    alert.beginSheetModal([&application](int) { application.terminate(); });
 }
 
 std::optional<std::string> AppDelegate::messageForSecondLaunch(
@@ -102,11 +113,12 @@ std::optional<std::string> AppDelegate::messageForSecondLaunch(
     return message;
 }
 
-void AppDelegate::applicationShouldTerminate(std::function<void(bool)> reply) {
+void AppDelegate::applicationShouldTerminate(platform::TerminationAsker asker,
+                                             std::function<void(bool)> reply) {
     auto* editor =
         m_window ? dynamic_cast<EditorViewController*>(m_window->editorViewController()) : nullptr;
     if (!editor) return reply(true);
-    editor->applicationShouldTerminate(std::move(reply));
+    editor->applicationShouldTerminate(std::move(reply), asker == platform::TerminationAsker::User);
 }
 
 void AppDelegate::applicationWillTerminate() {

@@ -34,8 +34,9 @@ class AppDelegate : public platform::ApplicationDelegate, public platform::Respo
     // Whether the launch ended at once because another process holds the notes folder.
     bool launchRefused() const { return m_launchRefused; }
     // Quitting stores the note being edited first; when it cannot be stored, the user is asked
-    // whether to quit without it.
-    void applicationShouldTerminate(std::function<void(bool quit)> reply) override;
+    // whether to quit without it, unless the session ends Zelvo.
+    void applicationShouldTerminate(platform::TerminationAsker asker,
+                                    std::function<void(bool quit)> reply) override;
     void applicationWillTerminate() override;
     bool applicationShouldTerminateAfterLastWindowClosed() override { return false; }
     bool applicationShouldHandleReopen(bool hasVisibleWindows) override;

@@ -13,6 +13,7 @@
 namespace zelvo {
 
 using platform::logf;
+using platform::logfDebug;
 
 EditorPage::EditorPage(std::function<platform::WebView*()> view) : m_view(std::move(view)) {}
 
@@ -36,7 +37,7 @@ void EditorPage::evaluate(const std::string& statement, Answer answer) {
                    });
 }
 
-void EditorPage::evaluateResult(const std::string& statement, Result result) {
+void EditorPage::evaluateResult(const std::string& statement, Result result, bool awaited) {
     platform::WebView* page = m_view();
     if (!page) {
         // A page still to come has nothing to run a statement on; it shows the note once loaded.
@@ -58,20 +59,23 @@ void EditorPage::evaluateResult(const std::string& statement, Result result) {
             setAnswering(false);
         });
     m_unanswered.emplace(id, Unanswered{std::move(result), patience, false});
-    page->evaluateJavaScript(
-        statement, [this, name, alive, id](const platform::JavaScriptResult& answer) {
-            if (!answer.succeeded())
-                logf("-[EditorViewController stringByEvaluatingJavaScriptFromString:] %s: %s",
-                     name.c_str(), answer.error.c_str());
-            if (!alive.lock()) return;
-            auto waiting = m_unanswered.find(id);
-            if (waiting == m_unanswered.end()) return;  // failed already: the page ended
-            Unanswered answered = std::move(waiting->second);
-            m_unanswered.erase(waiting);
-            if (auto timer = answered.patience.lock()) timer->invalidate();
-            if (answered.overdue && --m_overdue == 0) setAnswering(true);
-            if (answered.result) answered.result(answer);
-        });
+    auto answered = [this, name, alive, id](const platform::JavaScriptResult& answer) {
+        if (!answer.succeeded())
+            logf("-[EditorViewController stringByEvaluatingJavaScriptFromString:] %s: %s",
+                 name.c_str(), answer.error.c_str());
+        if (!alive.lock()) return;
+        auto waiting = m_unanswered.find(id);
+        if (waiting == m_unanswered.end()) return;  // failed already: the page ended
+        Unanswered waited = std::move(waiting->second);
+        m_unanswered.erase(waiting);
+        if (auto timer = waited.patience.lock()) timer->invalidate();
+        if (waited.overdue && --m_overdue == 0) setAnswering(true);
+        if (waited.result) waited.result(answer);
+    };
+    if (awaited)
+        page->callAsyncJavaScript(statement, std::move(answered));
+    else
+        page->evaluateJavaScript(statement, std::move(answered));
 }
 
 void EditorPage::setAnswering(bool answering) {
@@ -191,8 +195,12 @@ void EditorPage::letInputGo() {
     updateHeldKeys();
 }
 
+platform::InputGate* EditorPage::gate() const {
+    return dynamic_cast<platform::InputGate*>(m_view());
+}
+
 uint64_t EditorPage::inputHeldSoFar() const {
-    platform::WebView* page = m_view();
+    platform::InputGate* page = gate();
     return page ? page->inputEventsEverHeld() : 0;
 }
 
@@ -203,15 +211,15 @@ void EditorPage::passHeldInput(uint64_t mark) {
 }
 
 void EditorPage::passHeldUpToMark() {
-    platform::WebView* page = m_view();
+    platform::InputGate* page = gate();
     if (!page) return;
     uint64_t passed = page->inputEventsEverHeld() - page->heldInputEvents();
     if (m_passUpTo > passed) page->passHeldInputEvents(size_t(m_passUpTo - passed));
 }
 
 void EditorPage::updateHeldKeys() {
-    using Held = platform::WebView::HeldInput;
-    if (platform::WebView* page = m_view())
+    using Held = platform::InputGate::HeldInput;
+    if (platform::InputGate* page = gate())
         page->setHeldInput(m_inputHeld         ? Held::KeysAndClicks
                            : m_waitingForPress ? Held::Keys
                                                : Held::Nothing);
@@ -224,14 +232,13 @@ void EditorPage::buttonPressed() {
     updateHeldKeys();
     std::weak_ptr<int> alive = m_alive;
     // A click the page never sees (on its scroll bar, say) is given up soon: the page is idle.
-    auto wait = std::make_shared<Wait>(&m_pressesUnseen, std::chrono::milliseconds(500));
     waitUntilSeen(
-        call("pressesSeen"),
+        "presses",
         [this] {
-            platform::WebView* page = m_view();
+            platform::InputGate* page = gate();
             return page ? page->buttonPressesPassed() : 0;
         },
-        wait,
+        &m_pressesUnseen, 500,
         [this, alive] {
             if (alive.lock()) clicksSeen();
         });
@@ -239,7 +246,7 @@ void EditorPage::buttonPressed() {
 
 void EditorPage::clicksSeen() {
     m_waitingForPress = false;
-    platform::WebView* page = m_view();
+    platform::InputGate* page = gate();
     if (m_inputHeld && page) {
         // Typed before the operations held keys: into the page as it is.
         passHeldUpToMark();
@@ -258,21 +265,6 @@ void EditorPage::afterClicksSeen(Done done) {
 
 // ---- Keys and clicks on their way -------------------------------------------------------------
 
-// A key or click still to come is given up only once the page has kept answering at once,
-// without another arriving, for a good while: a page slow to answer is busy with them (typing
-// into a large note can take seconds a key).
-// What was given up is counted as unseen from then on, so that the next wait is for what comes
-// after it.
-struct EditorPage::Wait {
-    using Clock = std::chrono::steady_clock;
-    static constexpr auto prompt = std::chrono::milliseconds(100);
-    Wait(uint64_t* unseen, Clock::duration quietest) : unseen(unseen), quietest(quietest) {}
-    uint64_t* unseen;
-    Clock::duration quietest;
-    uint64_t last = 0;
-    Clock::time_point quietSince = Clock::now();
-};
-
 void EditorPage::pageDidLoad() {
     // The view counts afresh with each page.
     m_keysUnseen = 0;
@@ -280,41 +272,48 @@ void EditorPage::pageDidLoad() {
 }
 
 void EditorPage::waitForKeysInFlight(Done done) {
-    platform::WebView* page = m_view();
-    if (!page || page->keysPassed() == 0) return done();
     waitUntilSeen(
-        call("keysSeen"),
+        "keys",
         [this] {
-            platform::WebView* view = m_view();
+            platform::InputGate* view = gate();
             return view ? view->keysPassed() : 0;
         },
-        std::make_shared<Wait>(&m_keysUnseen, std::chrono::seconds(2)), std::move(done));
+        &m_keysUnseen, 2000, std::move(done));
 }
 
-void EditorPage::waitUntilSeen(const std::string& statement, std::function<uint64_t()> passed,
-                               std::shared_ptr<Wait> wait, Done done) {
-    Wait::Clock::time_point asked = Wait::Clock::now();
-    evaluate(statement,
-             [this, statement, passed, wait, asked, done](std::optional<std::string> answer) {
-                 Wait::Clock::time_point answered = Wait::Clock::now();
-                 if (!answer) {
-                     logf("Editor: %s did not answer: what is on its way to the page goes on",
-                          statement.c_str());
-                     return done();
-                 }
-                 uint64_t seen = std::strtoull(answer->c_str(), nullptr, 10) + *wait->unseen;
-                 if (seen >= passed()) return done();
-                 if (seen != wait->last || answered - asked > Wait::prompt) {
-                     wait->last = seen;
-                     wait->quietSince = answered;
-                 } else if (answered - wait->quietSince > wait->quietest) {
-                     logf("Editor: %s stays behind what was passed to the page: it is given up",
-                          statement.c_str());
-                     *wait->unseen += passed() - seen;
-                     return done();
-                 }
-                 waitUntilSeen(statement, passed, wait, done);
-             });
+// The page waits itself: its promise resolves once it has seen what the view passed, or once
+// none more came for a while (a click on its scroll bar never reaches the script; typing into a
+// large note can take seconds a key, and each key that arrives starts the while anew). What was
+// given up is counted as unseen from then on, so that the next wait is for what comes after it.
+void EditorPage::waitUntilSeen(const std::string& what, std::function<uint64_t()> passed,
+                               uint64_t* unseen, int quietMilliseconds, Done done) {
+    uint64_t target = passed();
+    if (target <= *unseen) return done();
+    std::string body = "return zelvo_editor.whenSeen(\"" + what + "\", " +
+                       std::to_string(target - *unseen) + ", " + std::to_string(quietMilliseconds) +
+                       ");";
+    evaluateResult(
+        body,
+        [this, what, passed, unseen, quietMilliseconds, target,
+         done](const platform::JavaScriptResult& result) {
+            if (!result.succeeded() || !result.value) {
+                logf("Editor: the page did not say which %s it saw: what is on its way goes on",
+                     what.c_str());
+                return done();
+            }
+            uint64_t seen = std::strtoull(result.value->c_str(), nullptr, 10) + *unseen;
+            if (seen < target) {
+                // A click on the page's scroll bar is one: the line follows the user's clicks.
+                logfDebug("Editor: the page stays behind the %s passed to it: they are given up",
+                          what.c_str());
+                *unseen += target - seen;
+            }
+            // Passed while the page waited: those too.
+            if (passed() > target)
+                return waitUntilSeen(what, passed, unseen, quietMilliseconds, done);
+            done();
+        },
+        true);
 }
 
 }  // namespace zelvo

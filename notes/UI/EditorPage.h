@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "notes/UI/PageOperations.h"
+#include "platform/web/InputGate.h"
 #include "platform/web/WebView.h"
 
 namespace platform {
@@ -44,7 +45,7 @@ class EditorPage {
   public:
     using Answer = std::function<void(std::optional<std::string> value)>;
     using Done = std::function<void()>;
-    static constexpr double answerPatienceSeconds = 4.0;
+    static constexpr double answerPatienceSeconds = 5.0;
 
     // The page is asked for at every statement: it may come later, or never.
     explicit EditorPage(std::function<platform::WebView*()> view);
@@ -109,13 +110,16 @@ class EditorPage {
 
   private:
     using Result = std::function<void(const platform::JavaScriptResult& result)>;
-    struct Wait;
-    // One statement now, and the engine's whole result: a null answer is not a failure.
-    void evaluateResult(const std::string& statement, Result result);
+    // One statement now, and the engine's whole result: a null answer is not a failure. When
+    // `awaited`, the statement is a function's body whose promise is awaited.
+    void evaluateResult(const std::string& statement, Result result, bool awaited = false);
     void waitForKeysInFlight(Done done);
-    // Asks the page for its count (keys or presses seen) until it reaches what the view passed.
-    void waitUntilSeen(const std::string& statement, std::function<uint64_t()> passed,
-                       std::shared_ptr<Wait> wait, Done done);
+    // Runs `done` once the page has seen the keys or presses (`what`) the view passed to it, or
+    // given up on those it never saw (counted in `unseen`) after the quiet time.
+    void waitUntilSeen(const std::string& what, std::function<uint64_t()> passed, uint64_t* unseen,
+                       int quietMilliseconds, Done done);
+    // The view's hold on keys and clicks; null for a view without one (no keys to hold).
+    platform::InputGate* gate() const;
     void updateHeldKeys();
     // Runs `done` once no click is on its way to the page.
     void afterClicksSeen(Done done);

@@ -25,6 +25,7 @@ namespace zelvo {
 
 using platform::log;
 using platform::logf;
+using platform::logfDebug;
 using platform::NotificationCenter;
 
 const std::string EditorViewController::emptyNotePlaceholder =
@@ -161,8 +162,9 @@ EditorViewController::~EditorViewController() {
     if (platform::WebView* page = m_webContent->webView()) {
         page->setLoadFinishedHandler(nullptr);
         page->setNavigationHandler(nullptr);
-        page->setButtonPressHandler(nullptr);
         page->setProcessEndedHandler(nullptr);
+        if (auto* gate = dynamic_cast<platform::InputGate*>(page))
+            gate->setButtonPressHandler(nullptr);
     }
 }
 
@@ -224,8 +226,8 @@ void EditorViewController::viewDidLoad() {
 
     m_baseView->setBackgroundColor(platform::Color::calibratedRGB(0.157, 0.173, 0.204, 1.0));
     m_fontSettingView->setBackgroundColor(platform::Color::whiteColor());
-    logf("%s internalHTML:%s", "-[EditorViewController viewDidLoad]",
-         m_saver->internalHTML().value_or("").c_str());
+    logfDebug("-[EditorViewController viewDidLoad] internalHTML: %zu bytes",
+              m_saver->internalHTML().value_or("").size());
 }
 
 void EditorViewController::setupSubViews() {
@@ -259,7 +261,8 @@ void EditorViewController::attachPage(platform::WebView& page) {
         "selectionChanged", [this](const std::string& text) { webViewDidChangeSelection(text); });
     page.addScriptMessageHandler("contentChanged",
                                  [this](const std::string& noteId) { webViewDidChange(noteId); });
-    page.setButtonPressHandler([this] { m_editorPage.buttonPressed(); });
+    if (auto* gate = dynamic_cast<platform::InputGate*>(&page))
+        gate->setButtonPressHandler([this] { m_editorPage.buttonPressed(); });
     page.setProcessEndedHandler([this] { m_saver->pageEnded(); });
     if (m_resourcesLoaded) return;
     logf("baseURL-----> %s", platform::Bundle::mainBundle().bundlePath().c_str());
@@ -292,8 +295,9 @@ platform::NavigationPolicy EditorViewController::decideNavigation(
     if (scheme == "http" || scheme == "https" || scheme == "mailto") {
         m_services.openURL(action.url);
     } else {
-        logf("-[EditorViewController webView:didStartProvisionalLoadForFrame:] refused %s",
-             action.url.c_str());
+        // The address is the note's text: the system log keeps only that one was refused.
+        log("-[EditorViewController webView:didStartProvisionalLoadForFrame:] refused a link");
+        logfDebug("refused %s", action.url.c_str());
     }
     return platform::NavigationPolicy::Ignore;
 }
@@ -361,8 +365,25 @@ void EditorViewController::getEditorContent(Answer answer) {
     ask(EditorPage::call("getHTML"), [answer](std::optional<std::string> html) {
         if (!html) return answer(std::nullopt);
         std::string content = removeTagsFromHTML(*html);
-        logf("%s html:%s", "-[EditorViewController getEditorContent]", content.c_str());
+        logfDebug("-[EditorViewController getEditorContent] %zu bytes", content.size());
         answer(content);
+    });
+}
+
+void EditorViewController::printToPDF(const std::string& path,
+                                      std::function<void(bool, const std::string&)> done) {
+    m_editorPage.perform([this, path, done](PageOperations::Finished finished) {
+        platform::WebView* page = m_webContent->webView();
+        if (!page) {
+            finished();
+            return done(false, "");
+        }
+        // Pages follow one another down the document; nothing is centred.
+        page->printToPDF(path, platform::PrintSetup{},
+                         [finished, done](bool printed, const std::string& failure) {
+                             finished();
+                             done(printed, failure);
+                         });
     });
 }
 
@@ -416,8 +437,9 @@ void EditorViewController::saveNote(std::function<void(bool)> done) {
     m_saver->save(std::move(done));
 }
 
-void EditorViewController::applicationShouldTerminate(std::function<void(bool)> answer) {
-    m_saver->shouldQuit(std::move(answer));
+void EditorViewController::applicationShouldTerminate(std::function<void(bool)> answer,
+                                                      bool userAnswers) {
+    m_saver->shouldQuit(std::move(answer), userAnswers);
 }
 
 void EditorViewController::saveDocument() {
@@ -453,7 +475,7 @@ void EditorViewController::showWordCount(const std::string& text, bool evenZero)
     if (!m_mainWindowController) return;
     WordCounter counter(platform::utf16FromUtf8(text));
     counter.count();
-    logf("%d words, %d chars\n", counter.words(), counter.characters());
+    logfDebug("%d words, %d chars", counter.words(), counter.characters());
     if (evenZero || counter.words() > 0)
         m_mainWindowController->setWordCountOfInfos(std::to_string(counter.words()));
 }
@@ -486,8 +508,7 @@ void EditorViewController::infoSwitchChanged(const platform::Notification& notif
 }
 
 void EditorViewController::webViewDidChangeSelection(const std::string& selectedText) {
-    logf("-------------- %s -------------\n\n",
-         "-[EditorViewController webViewDidChangeSelection:]");
+    platform::logDebug("-[EditorViewController webViewDidChangeSelection:]");
     m_selectedString = selectedText;
     if (m_unicodeSwitch && m_mainWindowController && !selectedText.empty())
         m_mainWindowController->setUnicodeString(selectedText);

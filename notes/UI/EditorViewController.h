@@ -108,11 +108,15 @@ class EditorViewController : public platform::ViewController {
     // The page's HTML with the common tags turned into blanks and line breaks.
     void getEditorContent(Answer answer);
     static std::string removeTagsFromHTML(const std::string& html);
+    // Prints the page into a PDF file once the page's operations handed in before have finished,
+    // so a switch under way is never printed halfway; whether it was, and why not.
+    void printToPDF(const std::string& path,
+                    std::function<void(bool printed, const std::string& failure)> done);
 
     // Saving, as the saver decides (see NoteSaver::save and NoteSaver::shouldQuit).
     void saveNote(std::function<void(bool safe)> done = nullptr);
     void saveDocument();
-    void applicationShouldTerminate(std::function<void(bool quit)> answer);
+    void applicationShouldTerminate(std::function<void(bool quit)> answer, bool userAnswers = true);
 
     // Events (the notification observers and the page's messages call these).
     void noteSelectionChanged(std::shared_ptr<NoteObject> note);

@@ -192,7 +192,7 @@ void EditorViewController::insertImage() {
     std::optional<std::string> path = m_services.chooseImage();
     if (!path) return;
     std::string url = fileURL(*path);
-    platform::logf("picUrl:%s", url.c_str());
+    platform::logfDebug("picUrl:%s", url.c_str());
     m_toolbar.setSelectedImage(url, url);
     showInsertImageDialogWithLink(url, url);
 }

@@ -43,10 +43,8 @@ bool MainWindowController::saveNoteWithPath(const std::optional<std::string>& pa
 void MainWindowController::saveAsPdf(const std::string& path,
                                      std::function<void(bool, const std::string&)> done) {
     auto* editor = dynamic_cast<EditorViewController*>(m_editorViewController.get());
-    platform::WebView* page = editor ? editor->webview() : nullptr;
-    if (!page) return done(false, "");
-    // Pages follow one another down the document; nothing is centred.
-    page->printToPDF(path, platform::PrintSetup{}, std::move(done));
+    if (!editor) return done(false, "");
+    editor->printToPDF(path, std::move(done));
 }
 
 void MainWindowController::editorHTML(std::function<void(std::optional<std::string>)> answer) {

@@ -232,12 +232,20 @@ void NoteSaver::save(std::function<void(bool)> done) {
     });
 }
 
-void NoteSaver::shouldQuit(std::function<void(bool)> answer) {
+void NoteSaver::shouldQuit(std::function<void(bool)> answer, bool userAnswers) {
     std::weak_ptr<int> alive = m_alive;
-    performForUser(Quitting, [this, alive, answer](Finished finished) {
+    // Nobody is asked anything when the session ends the program: it waits for no answer.
+    auto quit = [this, alive, answer, userAnswers](Finished finished) {
         if (!alive.lock()) return finished();
-        store(Asker::Nobody, [this, alive, answer, finished](std::optional<std::string> failure) {
-            if (!failure) {
+        store(Asker::Nobody, [this, alive, answer, userAnswers,
+                              finished](std::optional<std::string> failure) {
+            if (!failure || !userAnswers) {
+                if (failure) {
+                    // The reason is in the log already; nobody is there to ask.
+                    log("-[EditorViewController applicationShouldTerminate:] the session ends "
+                        "Zelvo without the note that could not be stored");
+                    m_discarding = true;
+                }
                 finished();
                 return answer(true);
             }
@@ -255,7 +263,11 @@ void NoteSaver::shouldQuit(std::function<void(bool)> answer) {
                 answer(quit);
             });
         });
-    });
+    };
+    if (userAnswers)
+        performForUser(Quitting, std::move(quit));
+    else
+        m_page.perform(std::move(quit));
 }
 
 void NoteSaver::pageDidChange(std::optional<int32_t> noteId) {
@@ -286,12 +298,14 @@ void NoteSaver::scheduleSave() {
     auto fire = [this, alive](platform::Timer&) {
         if (alive.lock()) saveOnItsOwn();
     };
+    const bool large = m_internalHTML && m_internalHTML->size() > largeNoteBytes;
     if (auto pause = m_pauseTimer.lock()) pause->invalidate();
-    m_pauseTimer = platform::Timer::scheduledTimerWithTimeInterval(pauseSeconds, fire);
+    m_pauseTimer = platform::Timer::scheduledTimerWithTimeInterval(
+        large ? largeNotePauseSeconds : pauseSeconds, fire);
     // Typing that never pauses is stored all the same.
     if (!m_longestWaitTimer.lock())
-        m_longestWaitTimer =
-            platform::Timer::scheduledTimerWithTimeInterval(longestWaitSeconds, fire);
+        m_longestWaitTimer = platform::Timer::scheduledTimerWithTimeInterval(
+            large ? largeNoteLongestWaitSeconds : longestWaitSeconds, fire);
 }
 
 void NoteSaver::cancelScheduledSave() {
@@ -409,7 +423,10 @@ void NoteSaver::performForUser(Wait wait, PageOperations::Operation operation) {
     m_page.perform([this, alive, wait, operation = std::move(operation)](Finished finished) {
         auto counted = std::make_shared<bool>(true);
         operation([this, alive, wait, counted, finished] {
-            if (std::exchange(*counted, false) && alive.lock()) --m_waits[wait];
+            if (std::exchange(*counted, false) && alive.lock()) {
+                --m_waits[wait];
+                if (!userWaits()) withdrawQuestion();  // nobody waits any more
+            }
             finished();
         });
     });
@@ -424,20 +441,42 @@ bool NoteSaver::userWaits() const {
 void NoteSaver::pageAnswering(bool answering) {
     if (answering) {
         if (m_life == PageLife::NotAnswering) m_life = PageLife::Ready;
+        m_silentLong = false;
+        withdrawQuestion();
         return;
     }
     if (m_life == PageLife::Ready) m_life = PageLife::NotAnswering;
+    // A large note can keep a busy page from answering a switch or a save for a while, and the
+    // question would take the keys typed meanwhile: those waits ask only after a longer while.
+    std::weak_ptr<int> alive = m_alive;
+    uint64_t silence = ++m_silences;
+    platform::Timer::scheduledTimerWithTimeInterval(
+        longSilenceSeconds - EditorPage::answerPatienceSeconds,
+        [this, alive, silence](platform::Timer&) {
+            if (!alive.lock() || silence != m_silences || m_life != PageLife::NotAnswering) return;
+            m_silentLong = true;
+            askWhetherToWait();
+        });
     askWhetherToWait();
 }
 
+void NoteSaver::withdrawQuestion() {
+    if (!m_asking) return;
+    m_asking = false;
+    if (auto withdraw = std::exchange(m_withdrawQuestion, nullptr)) withdraw();
+}
+
 void NoteSaver::askWhetherToWait() {
-    if (m_asking || !userWaits()) return;
-    m_asking = true;
     bool quitting = m_waits[Quitting] > 0;
+    if (m_asking || !userWaits() || m_life != PageLife::NotAnswering ||
+        (!quitting && !m_silentLong))
+        return;
+    m_asking = true;
     platform::Alert question;
     question.setMessageText("The editor is not answering.");
     std::string waited = platform::stringWithFormat(
-        "Zelvo has waited %.0f seconds for the editor page. ", EditorPage::answerPatienceSeconds);
+        "Zelvo has waited %.0f seconds for the editor page. ",
+        m_silentLong ? longSilenceSeconds : EditorPage::answerPatienceSeconds);
     question.setInformativeText(
         waited + (m_editedSinceStored
                       ? "If you stop waiting, what you typed into this note since it was last "
@@ -446,9 +485,10 @@ void NoteSaver::askWhetherToWait() {
     question.addButtonWithTitle("Wait");
     question.addButtonWithTitle(quitting ? "Quit Without Saving" : "Leave the Note");
     std::weak_ptr<int> alive = m_alive;
-    question.beginSheetModal([this, alive, quitting](int response) {
+    m_withdrawQuestion = question.beginSheetModal([this, alive, quitting](int response) {
         if (!alive.lock()) return;
         m_asking = false;
+        m_withdrawQuestion = nullptr;
         bool goOn = response == platform::Alert::FirstButtonReturn + 1;
         if (!goOn) {
             // Asked again if the page still keeps the user waiting after another while.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -77,9 +78,9 @@ struct NoteStore {
 // A note is "changed" only when the user edited it in the page (the page itself tells), so opening
 // a note whose stored HTML is not in the page's own form never rewrites it, and a note opened and
 // left is never read back. A changed note is stored when another note is chosen, on Save, on Quit
-// and when the window closes, and also about two seconds after typing pauses (at the latest a few
-// seconds after the first unsaved change, for typing that never pauses) and when the window loses
-// the focus; an unchanged note is never written.
+// and when the window closes, and also a second after typing pauses (at the latest a few seconds
+// after the first unsaved change, for typing that never pauses; longer for a large note, which
+// takes longer to store) and when the window loses the focus; an unchanged note is never written.
 //
 // The page's life is the saver's too: it loads, is ready, may stop answering for a while, and
 // its process may end (a crash, or the user chose not to wait for it). A page that does not
@@ -93,8 +94,17 @@ struct NoteStore {
 // refused (the list selects the kept note again), and Save, a switch or Quit try again.
 class NoteSaver {
   public:
-    static constexpr double pauseSeconds = 2.0;
-    static constexpr double longestWaitSeconds = 8.0;
+    // Where the page can no longer be read (the display gone, the process killed), what was
+    // typed since the last store is lost: for a note of up to largeNoteBytes, at most the last
+    // second once typing pauses, the last three seconds while it goes on.
+    static constexpr double pauseSeconds = 1.0;
+    static constexpr double longestWaitSeconds = 3.0;
+    static constexpr size_t largeNoteBytes = 100 * 1024;
+    static constexpr double largeNotePauseSeconds = 2.0;
+    static constexpr double largeNoteLongestWaitSeconds = 8.0;
+    // How long a page may keep a switch or a save waiting before the user is asked whether to wait
+    // (Quit asks as soon as the page counts as not answering).
+    static constexpr double longSilenceSeconds = 15.0;
     using Finished = PageOperations::Finished;
     enum class PageLife { Loading, Ready, NotAnswering };
 
@@ -128,8 +138,9 @@ class NoteSaver {
     // page); false when the store refused it (the user has been told why).
     void save(std::function<void(bool safe)> done = nullptr);
     // Quit asks first: the note is stored, and when it cannot be the user chooses between staying
-    // and quitting without it. `answer` learns whether to quit.
-    void shouldQuit(std::function<void(bool quit)> answer);
+    // and quitting without it. `answer` learns whether to quit. Where no user answers (the
+    // session ends the program), it quits without the note, and the log says so.
+    void shouldQuit(std::function<void(bool quit)> answer, bool userAnswers = true);
 
   private:
     enum class Asker { User, Itself, Nobody };
@@ -151,6 +162,7 @@ class NoteSaver {
     // answer makes the saver ask whether to wait.
     void performForUser(Wait wait, PageOperations::Operation operation);
     void askWhetherToWait();
+    void withdrawQuestion();
     bool userWaits() const;
     // Writes the note as read from the page; the reason when the store refused it.
     std::optional<std::string> write(NoteObject& note, const std::string& html,
@@ -211,7 +223,10 @@ class NoteSaver {
     uint64_t m_writes = 0;
     PageLife m_life = PageLife::Loading;
     int m_waits[Waits] = {};
-    bool m_asking = false;           // the question whether to wait is up
+    bool m_asking = false;  // the question whether to wait is up
+    std::function<void()> m_withdrawQuestion;
+    bool m_silentLong = false;       // the page has not answered for longSilenceSeconds
+    uint64_t m_silences = 0;         // the times the page stopped answering
     bool m_endingOnPurpose = false;  // the user chose not to wait: the page's end is no news
     bool m_editedSinceStored = false;
     bool m_newPageLoading = false;  // a page started after an end has not loaded yet

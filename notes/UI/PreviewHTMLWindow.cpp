@@ -57,7 +57,9 @@ void PreviewHTMLWindow::loadWindow() {
         page->setNavigationHandler([this](const platform::NavigationAction& action) {
             if (!action.opensNewWindow && m_pageURL && action.url == *m_pageURL)
                 return platform::NavigationPolicy::Allow;
-            platform::logf("Preview: navigation to %s refused", action.url.c_str());
+            // The address is the note's text: the system log keeps only that one was refused.
+            platform::log("Preview: a navigation away from the preview refused");
+            platform::logfDebug("Preview: refused %s", action.url.c_str());
             return platform::NavigationPolicy::Ignore;
         });
     }

@@ -8,6 +8,7 @@
 
 #include "platform/graphics/Geometry.h"
 #include "platform/imk/InputController.h"
+#include "platform/ui/Screen.h"
 
 namespace platform::imk {
 
@@ -32,10 +33,10 @@ class InputServer {
         // its component itself, so it can be run by hand.
         bool startedByFramework = false;
         ControllerFactory makeController;
-        // The main screen's rectangle in desktop coordinates (origin top left, y down), against
-        // which the framework's caret rectangles are turned to screen coordinates; absent
-        // without a display (caret rectangles then stay as the framework gives them).
-        std::function<std::optional<Rect>()> mainScreenOnDesktop;
+        // The desktop against which the framework's caret rectangles are turned to screen
+        // coordinates; absent without a display (caret rectangles then stay as the framework
+        // gives them).
+        std::function<std::optional<Desktop>()> desktop;
     };
 
     virtual ~InputServer() = default;

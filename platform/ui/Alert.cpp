@@ -24,14 +24,16 @@ int Alert::runModal() {
     return responseFor(presenter(*this), m_buttons.size());
 }
 
-void Alert::beginSheetModal(std::function<void(int)> answered) {
+Alert::Withdraw Alert::beginSheetModal(std::function<void(int)> answered) {
     if (m_buttons.empty()) m_buttons.push_back("OK");
     const SheetPresenter& presenter = Backends::current().alertSheets;
     // Without a presenter of sheets, one that answers at once (a test's) or none (headless).
-    if (!presenter) return answered(runModal());
-    presenter(*this, [answered = std::move(answered), buttons = m_buttons.size()](int index) {
-        answered(responseFor(index, buttons));
-    });
+    if (!presenter) {
+        answered(runModal());
+        return [] {};
+    }
+    return presenter(*this, [answered = std::move(answered), buttons = m_buttons.size()](
+                                int index) { answered(responseFor(index, buttons)); });
 }
 
 }  // namespace platform

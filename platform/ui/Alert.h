@@ -24,14 +24,18 @@ class Alert {
     int runModal();
     // Shows the alert over the window that has the focus (if any) and returns at once: nothing
     // runs inside a nested main loop while it is up. `answered` learns FirstButtonReturn + the
-    // index of the button pressed, once, when the user answers.
-    void beginSheetModal(std::function<void(int response)> answered);
+    // index of the button pressed, once, when the user answers. What it returns takes the alert
+    // back unanswered while it is still up (a question that no longer needs asking), and does
+    // nothing once it is answered.
+    using Withdraw = std::function<void()>;
+    Withdraw beginSheetModal(std::function<void(int response)> answered);
 
     // Answers the index of the button pressed.
     using Presenter = std::function<int(const Alert&)>;
-    // Shows the alert and returns; `answered` learns the index of the button pressed.
+    // Shows the alert and returns what takes it back; `answered` learns the index of the button
+    // pressed.
     using SheetPresenter =
-        std::function<void(const Alert&, std::function<void(int index)> answered)>;
+        std::function<Withdraw(const Alert&, std::function<void(int index)> answered)>;
 
   private:
     std::string m_message;

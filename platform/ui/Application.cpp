@@ -53,14 +53,14 @@ std::optional<std::string> Application::reopen(const SecondLaunch& launch) {
     return m_delegate ? m_delegate->messageForSecondLaunch(launch) : std::nullopt;
 }
 
-void Application::terminate() {
-    auto quit = [this](bool agreed) {
-        if (!agreed) return;
+void Application::terminate(TerminationAsker asker) {
+    auto quit = [this, asker](bool agreed) {
+        if (!agreed && asker == TerminationAsker::User) return;
         if (m_delegate) m_delegate->applicationWillTerminate();
         if (ApplicationBackend* desktop = backend()) desktop->terminate();
     };
     if (m_delegate)
-        m_delegate->applicationShouldTerminate(quit);
+        m_delegate->applicationShouldTerminate(asker, quit);
     else
         quit(true);
 }

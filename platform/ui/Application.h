@@ -21,14 +21,22 @@ struct SecondLaunch {
     std::string workingDirectory;
 };
 
+// Who asks the program to end: the user (Quit), who can be asked about what could not be kept, or
+// the desktop session or the system (a logout, a shutdown, a signal), where nobody answers a
+// question and the program ends whatever the delegate replies.
+enum class TerminationAsker { User, Session };
+
 // NSApplicationDelegate: what the application asks its delegate.
 class ApplicationDelegate {
   public:
     virtual ~ApplicationDelegate() = default;
     virtual void applicationDidFinishLaunching() {}
     // Asked before quitting (terminate); the reply, given now or later, says whether to quit:
-    // false keeps the application running.
-    virtual void applicationShouldTerminate(std::function<void(bool quit)> reply) { reply(true); }
+    // false keeps the application running when the user asked.
+    virtual void applicationShouldTerminate(TerminationAsker,
+                                            std::function<void(bool quit)> reply) {
+        reply(true);
+    }
     virtual void applicationWillTerminate() {}
     virtual bool applicationShouldTerminateAfterLastWindowClosed() { return false; }
     // The program was activated again (started a second time, its launcher clicked); whether the
@@ -55,6 +63,9 @@ class ApplicationBackend {
     virtual void mainMenuChanged() = 0;
     virtual void menuBarVisibilityChanged() = 0;
     virtual bool openURL(const std::string& url) = 0;
+    // Later starts of the program stop coming to this process: each runs on its own. For a
+    // process that only says why it ends, which must not stand in the way of the next start.
+    virtual void releaseProgramName() {}
 };
 
 // NSApplication: the delegate, the main menu, modal runs and the menu bar. Modal runs nest as
@@ -83,8 +94,9 @@ class Application : public Responder {
     // The same for a second start of the program whose settings the backend knows; answers the
     // delegate's message for that start (messageForSecondLaunch).
     std::optional<std::string> reopen(const SecondLaunch& launch);
-    // Quits once the delegate agreed (applicationShouldTerminate).
-    void terminate();
+    // Quits once the delegate agreed (applicationShouldTerminate); asked by the session, once the
+    // delegate replied at all.
+    void terminate(TerminationAsker asker = TerminationAsker::User);
     // Called by the backend when the last window closed; whether the application should quit.
     bool lastWindowClosed();
 

@@ -31,6 +31,14 @@ class Screen {
     Rect m_visible;
 };
 
+// The desktop as the places other programs report on it are read: the main screen's rectangle in
+// desktop coordinates, in the logical pixels windows are placed in, and how many device pixels
+// (which X11 clients report) make one logical pixel.
+struct Desktop {
+    Rect mainScreen;
+    double scale = 1;
+};
+
 // Screen coordinates against a desktop's own (origin at the top left of the whole desktop, y
 // down, as X11 and GDK count): the one place where y is turned over. `mainScreen` is the main
 // screen's rectangle in desktop coordinates.

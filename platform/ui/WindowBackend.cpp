@@ -9,4 +9,9 @@ std::optional<Point> mouseLocation() {
     return backend ? backend->mouseLocation() : std::nullopt;
 }
 
+double screenResolution() {
+    WindowBackend* backend = Backends::current().windows.get();
+    return backend ? backend->resolution() : 72;
+}
+
 }  // namespace platform

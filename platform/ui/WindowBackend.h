@@ -25,11 +25,16 @@ class WindowBackend {
     virtual std::vector<Screen> screens() const = 0;
     // Where the pointer is, in screen coordinates; absent when the backend cannot tell.
     virtual std::optional<Point> mouseLocation() const = 0;
+    // The desktop's dots per inch, for text sized in the points its font choosers show; drawn
+    // units are dots at 72 per inch, one unit a point, unless a backend says otherwise.
+    virtual double resolution() const { return 72; }
     // The on-screen half of a window, or null when it cannot be shown here.
     virtual std::unique_ptr<WindowHost> createHost(Window& window) = 0;
 };
 
 // The pointer position in screen coordinates (NSEvent mouseLocation); absent without a backend.
 std::optional<Point> mouseLocation();
+// The installed backend's resolution; 72 without one.
+double screenResolution();
 
 }  // namespace platform

@@ -14,6 +14,11 @@ std::unique_ptr<WebView> WebView::create(Size frameSize) {
     return make(frameSize);
 }
 
+void WebView::callAsyncJavaScript(const std::string& body, JavaScriptCompletion completion) {
+    // Engines without a way to await a promise run the function as it stands.
+    evaluateJavaScript("(function () { " + body + " })();", std::move(completion));
+}
+
 void WebView::addScriptMessageHandler(const std::string& name, MessageHandler handler) {
     bool known = m_messageHandlers.count(name) > 0;
     m_messageHandlers[name] = std::move(handler);
@@ -37,12 +42,6 @@ void WebView::didFinishLoad() {
 void WebView::didEndProcess() {
     if (!m_processEnded) return;
     LoadHandler handler = m_processEnded;
-    handler();
-}
-
-void WebView::didPassButtonPress() {
-    if (!m_buttonPressed) return;
-    std::function<void()> handler = m_buttonPressed;
     handler();
 }
 

@@ -91,6 +91,10 @@ class WebView {
     // messages the page posted before answering are delivered before the answer. A view destroyed
     // before the answer came never calls the completion.
     virtual void evaluateJavaScript(const std::string& script, JavaScriptCompletion completion) = 0;
+    // The same for the body of a function: when it returns a promise, the completion takes what
+    // the promise resolves to once it does (a rejection fails), so the page itself waits for
+    // whatever it waits for, and nothing asks it again and again.
+    virtual void callAsyncJavaScript(const std::string& body, JavaScriptCompletion completion);
 
     // Receives the page's messages posted under `name` (the body converted to text); a second
     // handler for a name replaces the first.
@@ -122,30 +126,6 @@ class WebView {
 
     virtual Size frameSize() const = 0;
     virtual void setFrameSize(Size size) = 0;
-    // What the view holds back from the engine: the keys typed into it, or those and its mouse
-    // clicks. Held events wait in the order they came, and whatever comes after a waiting event
-    // waits behind it; once no longer held, they reach the engine as if they came then. Backends
-    // without keys ignore this.
-    enum class HeldInput { Nothing, Keys, KeysAndClicks };
-    virtual void setHeldInput(HeldInput held) { (void)held; }
-    // The input events waiting (key presses and releases, button presses and releases).
-    virtual size_t heldInputEvents() const { return 0; }
-    // The input events ever held by this view, passed on since or not: marks in this count stay
-    // put while held events are passed.
-    virtual uint64_t inputEventsEverHeld() const { return 0; }
-    // Passes on the first `count` of them as if typed now; the rest keep waiting.
-    virtual void passHeldInputEvents(size_t count) { (void)count; }
-    // Key presses handed to the engine since the current page began to load. The engine may still
-    // hold some of them back: it passes one on only once the page has handled the one before.
-    virtual uint64_t keysPassed() const { return 0; }
-    // Mouse button presses handed to the engine since the current page began to load. The engine
-    // sends them to the page on a way of their own, beside the keys': a key typed after a click
-    // may reach the page before the click does, while the page is busy.
-    virtual uint64_t buttonPressesPassed() const { return 0; }
-    // Called after each button press handed to the engine.
-    void setButtonPressHandler(std::function<void()> handler) {
-        m_buttonPressed = std::move(handler);
-    }
 
   protected:
     WebView() = default;
@@ -153,7 +133,6 @@ class WebView {
     // For the backends: deliver an event to the program's handlers.
     void didReceiveScriptMessage(const std::string& name, const std::string& body);
     void didFinishLoad();
-    void didPassButtonPress();
     void didEndProcess();
     NavigationPolicy decideNavigation(const NavigationAction& action);
     // Called when a handler is added, so the backend can open the channel to the page.
@@ -163,7 +142,6 @@ class WebView {
     std::map<std::string, MessageHandler> m_messageHandlers;
     LoadHandler m_loadFinished;
     LoadHandler m_processEnded;
-    std::function<void()> m_buttonPressed;
     NavigationHandler m_navigation;
 };
 

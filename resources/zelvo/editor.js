@@ -323,11 +323,27 @@
 
   document.addEventListener("keydown", function (event) {
     keysSeen += 1;
+    seenChanged();
     refused(event);
   }, true);
   // Mouse button presses that reached the page: the engine passes them on apart from the keys, so
   // the program holds the keys typed after a click until the page has seen the click.
   var pressesSeen = 0;
+  // Waits of the program's for keys or presses still on their way (see whenSeen).
+  var seenWaiters = [];
+  // Looked at in a task of its own: the key's whole work (the text it inserts) is done by then,
+  // before the program hears of it and reads the note.
+  function seenChanged() {
+    if (seenWaiters.length === 0) return;
+    setTimeout(function () {
+      var waiting = seenWaiters;
+      seenWaiters = [];
+      waiting.forEach(function (check) { check(); });
+    }, 0);
+  }
+  // How long past its time a timer may run before the page counts as having been busy meanwhile
+  // rather than idle.
+  var LATE = 100;
   // The engine counts clicks at one spot within the double-click time as one double or triple
   // click, even with a click on the note list between them. A click on another note ends the
   // sequence: the first click into a note put in since the last click only places the caret,
@@ -336,6 +352,7 @@
   var clicksBefore = 0;  // of the engine's count, the clicks made before the note was put in
   document.addEventListener("mousedown", function (event) {
     pressesSeen += 1;
+    seenChanged();
     if (event.detail <= 1) clicksBefore = 0;
     else if (noteShownSinceClick) clicksBefore = event.detail - 1;
     noteShownSinceClick = false;
@@ -544,14 +561,29 @@
     return element.textContent === "" && !element.querySelector("img, br, hr");
   }
 
-  // Puts the fragment in place of the selection as it stands. The engine's own insertion would
-  // turn blanks at its edges into no-break spaces, restyle what it inserts and take seconds over
-  // a long paste.
+  // The caret goes where a paste ends, in view, as after typing.
+  function caretAfterPaste(last) {
+    var marker = document.createElement("span");
+    last.after(marker);
+    marker.scrollIntoView({ block: "nearest", inline: "nearest" });
+    marker.remove();
+    var range = document.createRange();
+    if (isBlock(last)) range.selectNodeContents(last);
+    else range.setStartAfter(last);
+    range.collapse(false);
+    var selection = window.getSelection();
+    selection.removeAllRanges();
+    selection.addRange(range);
+  }
+
+  // Puts the fragment in place of the selection as it stands; answers the range it fills, or
+  // null. The engine's own insertion would turn blanks at its edges into no-break spaces, restyle
+  // what it inserts and take seconds over a long paste.
   function pasteFragment(fragment) {
     var element = root();
     if (!selectionInRoot()) restoreSavedRange();
     var selected = selectionInRoot();
-    if (!selected) return;
+    if (!selected) return null;
     // A copy: the selection's own range would redo the selection at every node inserted.
     var range = selected.cloneRange();
     recordChange("command");
@@ -570,22 +602,55 @@
       if (isEmptyHalf(node)) node.remove();
       break;
     }
-    var last = fragment.lastChild;
+    var first = fragment.firstChild, last = fragment.lastChild;
     range.insertNode(fragment);
-    // The caret goes where the paste ends, in view, as after typing.
     if (last) {
-      var marker = document.createElement("span");
-      last.after(marker);
-      marker.scrollIntoView({ block: "nearest", inline: "nearest" });
-      marker.remove();
-      if (isBlock(last)) range.selectNodeContents(last);
-      else range.setStartAfter(last);
+      caretAfterPaste(last);
+      range.setStartBefore(first);
+      range.setEndAfter(last);
+    } else {
+      range.collapse(false);
+      var selection = window.getSelection();
+      selection.removeAllRanges();
+      selection.addRange(range);
     }
-    range.collapse(false);
-    var selection = window.getSelection();
-    selection.removeAllRanges();
-    selection.addRange(range);
     changed();
+    return last ? range : null;
+  }
+
+  // What a clipboard's markup holds between the marks some programs put around what was copied.
+  function withinFragmentMarks(markup) {
+    var start = markup.indexOf("<!--StartFragment-->");
+    var end = markup.lastIndexOf("<!--EndFragment-->");
+    return start >= 0 && end > start ? markup.substring(start + 20, end) : markup;
+  }
+
+  function withoutBlanks(text) { return text.replace(/\s+/g, ""); }
+
+  // The sanitiser leaves no trace of a blank between two elements of a block that it laid out at
+  // a line's end: the space is simply gone. The program hands over the clipboard's markup as the
+  // program that copied it wrote it, and when that holds the same text but for blanks, it takes
+  // the place of what was pasted, unless the note was changed there or left meanwhile.
+  function mendPaste(inserted) {
+    var handlers = window.webkit && window.webkit.messageHandlers;
+    if (!handlers || !handlers.clipboardMarkup) return;
+    var text = inserted.toString();
+    var note = noteId;
+    handlers.clipboardMarkup.postMessage(null).then(function (markup) {
+      if (typeof markup !== "string" || !takesTyping || noteId !== note ||
+          inserted.toString() !== text) return;
+      var fragment = undoInterchange(parseClean(withinFragmentMarks(markup)));
+      var mended = fragment.textContent;
+      if (mended === text || withoutBlanks(mended) !== withoutBlanks(text)) return;
+      var selection = window.getSelection();
+      var caretInPaste = selection.rangeCount === 1 && selection.isCollapsed &&
+        inserted.isPointInRange(selection.focusNode, selection.focusOffset);
+      var last = fragment.lastChild;
+      inserted.deleteContents();
+      inserted.insertNode(fragment);
+      if (caretInPaste) caretAfterPaste(last);
+      changed();
+    }, function () {});
   }
 
   function isColour(value) {
@@ -821,15 +886,42 @@
 
     undo: function () { return undo(); },
     redo: function () { return redo(); },
-    keysSeen: function () { return keysSeen; },
-    pressesSeen: function () { return pressesSeen; }
+    // Resolves with the count of key presses ("keys") or button presses ("presses") the page
+    // has seen since it loaded: once it has seen `count`, or once none more came for `quiet`
+    // milliseconds of an idle page (a busy page, handling a key of a large note, is waited for).
+    whenSeen: function (what, count, quiet) {
+      function seen() { return what === "keys" ? keysSeen : pressesSeen; }
+      return new Promise(function (resolve) {
+        var timer = 0;
+        var armed = 0;
+        function quietEnough() {
+          if (Date.now() - armed > quiet + LATE) return arm();
+          seenWaiters = seenWaiters.filter(function (waiter) { return waiter !== check; });
+          resolve(seen());
+        }
+        function arm() {
+          armed = Date.now();
+          clearTimeout(timer);
+          timer = setTimeout(quietEnough, quiet);
+        }
+        function check() {
+          if (seen() >= count) {
+            clearTimeout(timer);
+            return resolve(seen());
+          }
+          seenWaiters.push(check);
+          arm();
+        }
+        check();
+      });
+    }
   };
 
   // Every operation but showing a note, reading its markup and the selection works on the whole
   // note.
   var WITHOUT_THE_REST = {
     setHTML: 1, getHTML: 1, store: 1, setEditable: 1, setPlaceholder: 1, getSelectedNode: 1,
-    focusEditor: 1, blurEditor: 1, prepareInsert: 1, keysSeen: 1, pressesSeen: 1
+    focusEditor: 1, blurEditor: 1, prepareInsert: 1, whenSeen: 1
   };
   Object.keys(editor).forEach(function (name) {
     var operation = editor[name];
@@ -892,7 +984,8 @@
       var html = data.getData("text/html");
       if (!html) return;
       event.preventDefault();
-      pasteFragment(undoInterchange(parseClean(html)));
+      var inserted = pasteFragment(undoInterchange(parseClean(html)));
+      if (inserted) mendPaste(inserted);
     });
 
     element.addEventListener("input", function (event) {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/web/InputGate.h"
 #include "platform/web/WebView.h"
 
 // A web view without an engine: it records what the program asks of the page and answers each
@@ -15,7 +16,7 @@
 // loads, script messages, navigations) by hand. A statement sent with a completion is answered at
 // once, or, while holdAnswers is set, only when the test says (answerNext, answerAll), so that
 // the test decides what happens while the page is busy.
-class FakeWebView : public platform::WebView {
+class FakeWebView : public platform::WebView, public platform::InputGate {
   public:
     using Responder = std::function<platform::JavaScriptResult(const std::string& script)>;
 
@@ -137,6 +138,7 @@ class FakeWebView : public platform::WebView {
     platform::Size frameSize() const override { return m_size; }
     void setFrameSize(platform::Size size) override { m_size = size; }
     uint64_t keysPassed() const override { return passedKeys; }
+    uint64_t buttonPressesPassed() const override { return 0; }
     void setHeldInput(HeldInput held) override {
         holdsInput = held != HeldInput::Nothing;
         if (holdsInput) return;

@@ -20,6 +20,7 @@ class RecordedAlerts {
                                           std::function<void(int)> answered) {
             shown.push_back(alert);
             answered(answer);
+            return [] {};
         };
     }
     RecordedAlerts(const RecordedAlerts&) = delete;

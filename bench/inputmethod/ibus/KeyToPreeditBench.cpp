@@ -1,13 +1,13 @@
-// A key press to the client's preedit update, through IBus as an application meets it: a libibus
-// input context on a private ibus-daemon, the engine a process the daemon started, the candidates
-// on screen. Quillora and the table engine ibus-table-mongol-bichig (Debian's, installed by
-// scripts/bench-setup.sh) run on daemons of their own, side by side, their repetitions
-// interleaved. Both type the same romanised words, each ended by Space. Without the peer its
-// benchmark says so and is skipped.
+// A key press to the first update its client receives (a preedit, a commit or a candidate list),
+// through IBus as an application meets it: a libibus input context on a private ibus-daemon, the
+// engine a process the daemon started, the candidates on screen. Quillora and the table engine
+// ibus-table-mongol-bichig (Debian's, installed by scripts/bench-setup.sh) run on daemons of their
+// own, side by side, typing the same article key by key interleaved, so both meet the same moment
+// of the machine. Without the peer the comparison says so and is skipped.
 //
 // The engines draw their candidates on an X server of the benchmark's own (Xvfb), so Quillora's
-// candidate window is shown on every key; without Xvfb both run without a display (and the label
-// says so). Run with QUILLORA_LOG unset, as users do.
+// candidate window is shown on every key; with MW_BENCH_NO_DISPLAY set both run without a display
+// (and the label says so). Run with QUILLORA_LOG unset, as users do.
 //
 // A second benchmark types 10,000 keys into Quillora and reports its resident size after the
 // first 100 and after all of them.
@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -35,12 +36,15 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* kTableComponent = "/usr/share/ibus/component/table.xml";
 constexpr const char* kTableDatabase = "/usr/share/ibus-table/tables/mongol_bichig.db";
 
-// Romanised words as Quillora's key map spells them; the table engine reads the same letters
-// through its own table.
-const std::vector<std::string> kWords = {
-    "bar",  "mqngql",   "bicig", "sain",  "ehe", "nere",  "sara",  "hele",   "gazar",
-    "usu",  "tenggeri", "ulus",  "hvmvn", "nom", "baiqa", "bqlqn", "yabvqu", "ireku",
-    "edur", "shine",    "olan",  "tere",  "ene", "bide",  "ta",    "qota",   "surgaguli"};
+// A short article in romanised words as Quillora's key map spells them; the table engine reads
+// the same letters through its own table. Typed over and over until each engine has had kKeys
+// letters.
+const std::vector<std::string> kArticle = {
+    "mqngql", "bicig", "bol",   "mqngql",   "ulus",   "un",   "ertene",    "bicig",   "bolqu",
+    "ba",     "ene",   "bicig", "i",        "deger",  "ece",  "dqqra",     "bicideg", "yum",
+    "bide",   "edur",  "bvri",  "nom",      "ungsin", "sain", "surgaguli", "du",      "olan",
+    "hvmvn",  "gazar", "sara",  "tenggeri", "ireku",  "tere"};
+constexpr std::size_t kKeys = 600;
 
 // One client input context on one private daemon, with its own connection (libibus keeps one
 // bus per process, so each daemon is reached through a connection of its own).
@@ -79,6 +83,7 @@ class EngineSeat {
             m_context, IBUS_CAP_PREEDIT_TEXT | IBUS_CAP_FOCUS | IBUS_CAP_LOOKUP_TABLE);
         g_signal_connect(m_context, "update-preedit-text", G_CALLBACK(onPreedit), this);
         g_signal_connect(m_context, "commit-text", G_CALLBACK(onCommit), this);
+        g_signal_connect(m_context, "update-lookup-table", G_CALLBACK(onTable), this);
         ibus_input_context_focus_in(m_context);
         ibus_input_context_set_cursor_location(m_context, 200, 300, 1, 18);
         ibus_input_context_set_engine(m_context, engine);
@@ -104,13 +109,11 @@ class EngineSeat {
     }
 
     bool ready() const { return m_ready; }
-    // The time the last key's release took to be answered.
-    double lastRoundTrip = 0;
     const std::string& problem() const { return m_problem; }
     const std::string& address() const { return m_daemon.address(); }
 
-    // Presses a letter and waits for the client's first answer to it, a preedit update or (from
-    // an engine that commits every letter at once) a commit; the time from the press to that
+    // Presses a letter and waits for the client's first answer to it, a preedit update, a list or
+    // (from an engine that commits every letter at once) a commit; the time from the press to that
     // answer, absent when none came. The release follows, not timed.
     std::optional<double> keyToUpdate(char letter) {
         const guint keyval = ibus_unicode_to_keyval(static_cast<gunichar>(letter));
@@ -119,13 +122,9 @@ class EngineSeat {
         send(keyval, 0, 0);
         const bool updated = waitFor([&] { return m_updates != before; });
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        // The release, which neither engine answers with anything but "not handled", is the floor:
-        // the round trip through the daemon to the engine and back.
         waitFor([this] { return m_pending == 0; });
-        const auto release = Clock::now();
         send(keyval, 0, IBUS_RELEASE_MASK);
         waitFor([this] { return m_pending == 0; });
-        lastRoundTrip = std::chrono::duration<double>(Clock::now() - release).count();
         if (!updated) return std::nullopt;
         return seconds;
     }
@@ -167,6 +166,9 @@ class EngineSeat {
         // Quillora shows its candidate window there.
         const int letters = static_cast<int>(g_utf8_strlen(seat->m_preedit.c_str(), -1));
         ibus_input_context_set_cursor_location(seat->m_context, 200 + 10 * letters, 300, 1, 18);
+    }
+    static void onTable(IBusInputContext*, IBusLookupTable*, gboolean, gpointer self) {
+        ++static_cast<EngineSeat*>(self)->m_updates;
     }
     static void onCommit(IBusInputContext*, IBusText*, gpointer self) {
         auto* seat = static_cast<EngineSeat*>(self);
@@ -216,39 +218,6 @@ double percentile(std::vector<double> samples, double fraction) {
     return samples[std::min(at, samples.size() - 1)];
 }
 
-// Types the words once through, timing every letter.
-void typeWords(benchmark::State& state, EngineSeat& seat) {
-    std::vector<double> samples, roundTrips;
-    for (auto _ : state) {
-        samples.clear();
-        roundTrips.clear();
-        unsigned missing = 0;
-        const auto start = Clock::now();
-        for (const std::string& word : kWords) {
-            for (char letter : word) {
-                if (auto seconds = seat.keyToUpdate(letter)) {
-                    samples.push_back(*seconds);
-                    roundTrips.push_back(seat.lastRoundTrip);
-                } else {
-                    ++missing;
-                }
-            }
-            seat.finishWord();
-        }
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-        if (samples.empty() || missing > 0) {
-            state.SkipWithError("keys without a preedit update");
-            return;
-        }
-    }
-    state.counters["median_ms"] = percentile(samples, 0.5) * 1e3;
-    state.counters["p99_ms"] = percentile(samples, 0.99) * 1e3;
-    state.counters["max_ms"] = percentile(samples, 1.0) * 1e3;
-    state.counters["round_trip_median_ms"] = percentile(roundTrips, 0.5) * 1e3;
-    state.counters["keys"] = double(samples.size());
-    state.SetLabel(stage().withDisplay() ? "with display" : "no display");
-}
-
 // Quillora's seat, started on first use; null (and the benchmark skipped) when it cannot type.
 EngineSeat* quilloraSeat(benchmark::State& state) {
     Stage& s = stage();
@@ -263,17 +232,18 @@ EngineSeat* quilloraSeat(benchmark::State& state) {
     return s.quillora.get();
 }
 
-void BM_Quillora_KeyToPreedit(benchmark::State& state) {
-    if (EngineSeat* seat = quilloraSeat(state)) typeWords(state, *seat);
-}
-
-void BM_TableMongolBichig_KeyToPreedit(benchmark::State& state) {
+// The article typed into both engines at once: each letter goes to one engine and then to the
+// other (which one goes first alternates), until each has taken kKeys letters; Space ends each
+// word untimed (the table engine passes it on). Timed: a letter to its client's first update.
+void BM_KeyToFirstUpdate_QuilloraAgainstTableEngine(benchmark::State& state) {
     Stage& s = stage();
     if (!std::filesystem::exists(s.tableComponents.path() / "table.xml")) {
         state.SkipWithError(
             "ibus-table-mongol-bichig is not installed (scripts/bench-setup.sh installs it)");
         return;
     }
+    EngineSeat* quillora = quilloraSeat(state);
+    if (!quillora) return;
     if (!s.table) {
         s.table = std::make_unique<EngineSeat>(s.tableComponents.path().string(), s.withDisplay(),
                                                "table:mongol_bichig");
@@ -282,7 +252,46 @@ void BM_TableMongolBichig_KeyToPreedit(benchmark::State& state) {
         state.SkipWithError(s.table->problem().c_str());
         return;
     }
-    typeWords(state, *s.table);
+    std::vector<double> ours, peers;
+    double loadBefore = 0, loadAfter = 0;
+    getloadavg(&loadBefore, 1);
+    for (auto _ : state) {
+        ours.clear();
+        peers.clear();
+        unsigned missing = 0;
+        const auto start = Clock::now();
+        for (std::size_t w = 0; ours.size() + missing < kKeys; ++w) {
+            for (char letter : kArticle[w % kArticle.size()]) {
+                EngineSeat* order[] = {quillora, s.table.get()};
+                if (ours.size() % 2) std::swap(order[0], order[1]);
+                for (EngineSeat* seat : order) {
+                    if (std::optional<double> seconds = seat->keyToUpdate(letter))
+                        (seat == quillora ? ours : peers).push_back(*seconds);
+                    else
+                        ++missing;
+                }
+            }
+            quillora->finishWord();
+            s.table->finishWord();
+        }
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        if (ours.empty() || peers.empty() || missing > 0) {
+            state.SkipWithError("keys without an update");
+            return;
+        }
+    }
+    getloadavg(&loadAfter, 1);
+    const double ourMedian = percentile(ours, 0.5), peerMedian = percentile(peers, 0.5);
+    const double ourP99 = percentile(ours, 0.99), peerP99 = percentile(peers, 0.99);
+    state.counters["keys"] = double(ours.size());
+    state.counters["quillora_median_ms"] = ourMedian * 1e3;
+    state.counters["quillora_p99_ms"] = ourP99 * 1e3;
+    state.counters["peer_median_ms"] = peerMedian * 1e3;
+    state.counters["peer_p99_ms"] = peerP99 * 1e3;
+    state.counters["median_ratio"] = ourMedian / peerMedian;
+    state.counters["p99_ratio"] = ourP99 / peerP99;
+    state.counters["load"] = (loadBefore + loadAfter) / 2;
+    state.SetLabel(stage().withDisplay() ? "with display" : "no display");
 }
 
 // The resident size of the engine process serving the daemon at `address`, in MB; absent when no
@@ -321,7 +330,7 @@ void BM_Quillora_ResidentSizeOver10000Keys(benchmark::State& state) {
                 after100 = engineResidentMegabytes(seat.address(), "ibus-engine-quillora");
         };
         for (std::size_t w = 0; keys < 10000; ++w) {
-            for (char letter : kWords[w % kWords.size()]) {
+            for (char letter : kArticle[w % kArticle.size()]) {
                 seat.keyToUpdate(letter);
                 counted();
             }
@@ -340,11 +349,11 @@ void BM_Quillora_ResidentSizeOver10000Keys(benchmark::State& state) {
     state.SetLabel(stage().withDisplay() ? "with display" : "no display");
 }
 
-BENCHMARK(BM_Quillora_KeyToPreedit)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_TableMongolBichig_KeyToPreedit)
+BENCHMARK(BM_KeyToFirstUpdate_QuilloraAgainstTableEngine)
     ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->Repetitions(1);
 BENCHMARK(BM_Quillora_ResidentSizeOver10000Keys)
     ->Unit(benchmark::kSecond)
     ->Iterations(1)

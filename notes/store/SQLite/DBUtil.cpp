@@ -66,7 +66,8 @@ std::optional<std::string> DBUtil::unreadableReason() {
 
 bool DBUtil::runUpdate(const char* operation, const std::string& sql,
                        const std::vector<Value>& arguments, const char* successText,
-                       const char* failureText, bool mustChangeRows) {
+                       const char* failureText, bool mustChangeRows,
+                       void (*logSuccess)(std::string_view)) {
     auto db = openDatabase();
     if (!db) return false;
     bool succeeded = db->executeUpdate(sql, arguments);
@@ -76,7 +77,11 @@ bool DBUtil::runUpdate(const char* operation, const std::string& sql,
         setLastError("the note is no longer in the database");
         succeeded = false;
     }
-    platform::log(platform::stringWithFormat(succeeded ? successText : failureText, operation));
+    if (succeeded) {
+        logSuccess(platform::stringWithFormat(successText, operation));
+    } else {
+        platform::log(platform::stringWithFormat(failureText, operation));
+    }
     db->close();
     return succeeded;
 }
@@ -119,7 +124,7 @@ bool DBUtil::updateNote(const NoteObject* note) {
                      "update note set "
                      "n_title=?,n_summary=?,n_date=?,n_text=?,n_author=?,n_group=?,n_isRecent=? "
                      "where n_id=?",
-                     arguments, "%s note 成功！", "%s note 失败！", true);
+                     arguments, "%s note 成功！", "%s note 失败！", true, platform::logDebug);
 }
 
 bool DBUtil::deleteNoteWithID(int32_t noteID) {

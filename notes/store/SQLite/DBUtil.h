@@ -5,11 +5,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dbutil/SharedDBUtil.h"
 #include "notes/store/NoteFile.h"
 #include "notes/store/NoteObject.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/Value.h"
 
 class SQDatabase;
@@ -83,9 +85,12 @@ class DBUtil : public dbutil::SharedDBUtil<DBUtil> {
     // open.
     static std::shared_ptr<SQDatabase> openDatabase();
     static void setLastError(std::string reason);
+    // A success is logged with `logSuccess`: a debugging line where it comes at every save of
+    // what the user types.
     static bool runUpdate(const char* operation, const std::string& sql,
                           const std::vector<platform::Value>& arguments, const char* successText,
-                          const char* failureText, bool mustChangeRows = false);
+                          const char* failureText, bool mustChangeRows = false,
+                          void (*logSuccess)(std::string_view) = platform::log);
     static bool tableHasRows(const std::string& sql);
     static std::vector<NoteRow> noteRows(SQDatabase& db, const std::string& sql,
                                          const std::vector<platform::Value>& arguments,

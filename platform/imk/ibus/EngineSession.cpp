@@ -24,13 +24,8 @@ InputEvent inputEvent(const KeyStroke& stroke) {
 }  // namespace
 
 EngineSession::EngineSession(IBusEngine* engine, EngineHost* host)
-    : m_engine(engine),
-      m_host(host),
-      m_client(engine, host ? host->mainScreenOnDesktop() : nullptr) {
+    : m_engine(engine), m_host(host), m_client(engine, host ? host->desktop() : nullptr) {
     if (m_host) m_controller = m_host->makeController(&m_client);
-    m_client.setCaretWaitEndedHandler([this] {
-        if (m_controller) m_controller->caretRectangleChanged(&m_client);
-    });
 }
 
 EngineSession::~EngineSession() {
@@ -55,7 +50,6 @@ bool EngineSession::processKey(std::uint32_t keyval, std::uint32_t keycode, std:
 }
 
 void EngineSession::focusIn() {
-    m_client.focusChanged();
     activate();
 }
 

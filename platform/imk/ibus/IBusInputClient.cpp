@@ -10,31 +10,6 @@
 
 namespace platform::imk::ibus {
 
-IBusInputClient::~IBusInputClient() {
-    endCaretWait();
-}
-
-void IBusInputClient::endCaretWait() {
-    if (m_caretWait) g_source_remove(m_caretWait);
-    m_caretWait = 0;
-}
-
-void IBusInputClient::startCaretTimeout() {
-    // Below the bus's messages: a caret report that has come in by the time the wait is up is
-    // handled first, however long the engine was busy.
-    m_caretWait = g_timeout_add_full(
-        G_PRIORITY_DEFAULT_IDLE, kCaretWaitMilliseconds,
-        [](gpointer data) {
-            auto* self = static_cast<IBusInputClient*>(data);
-            self->m_caretWait = 0;
-            self->m_caretSteady = true;
-            logDebug("Caret not reported for the preedit: it stays where it was");
-            if (self->m_caretWaitEnded) self->m_caretWaitEnded();
-            return G_SOURCE_REMOVE;
-        },
-        this, nullptr);
-}
-
 void IBusInputClient::insertText(const std::u16string& text, Range) {
     // The controller expects an insertion to replace the marked text: take the preedit away
     // first, so the committed text lands where it stood and not inside it.
@@ -66,18 +41,6 @@ void IBusInputClient::setMarkedText(const std::u16string& text, const MarkAttrib
         text.substr(0, std::min<std::uint64_t>(selectionRange.location, text.size()));
     const guint cursor = g_utf8_strlen(utf8FromUtf16(before).c_str(), -1);
     m_hasMarkedText = characters > 0;
-    // The wait runs from the first preedit the client has not answered: a client that never
-    // reports still gets its list shown while the keys keep coming. It starts once the engine is
-    // idle again, as the client's time only begins when this key's work is done.
-    if (!m_caretWait && !m_caretSteady) {
-        m_caretWait = g_idle_add_full(
-            G_PRIORITY_DEFAULT_IDLE,
-            [](gpointer data) {
-                static_cast<IBusInputClient*>(data)->startCaretTimeout();
-                return G_SOURCE_REMOVE;
-            },
-            this, nullptr);
-    }
     // Commit mode: when the context loses focus, is reset or changes engine, IBus (or the client)
     // commits what the preedit shows, which is what the controller's deactivation would commit
     // (see setDetached).
@@ -97,21 +60,15 @@ void IBusInputClient::overrideKeyboardWithKeyboardNamed(const std::string& keybo
 }
 
 bool IBusInputClient::setCaretLocation(int x, int y, int width, int height) {
-    const Rect desktop(x, y, width, height);
-    std::optional<Rect> screen = m_mainScreenOnDesktop ? m_mainScreenOnDesktop() : std::nullopt;
-    const Rect caret = screen ? screenRectFromDesktop(desktop, *screen) : desktop;
     logfDebug("Caret reported at %d %d %d %d", x, y, width, height);
-    const bool answersPending = caretRectangleIsPending();
-    endCaretWait();
-    if (caret == m_caret && !answersPending) return false;
-    if (caret != m_caret) m_caretSteady = false;
+    std::optional<Desktop> desktop = m_desktop ? m_desktop() : std::nullopt;
+    // Windows are placed in logical pixels, which GTK makes device pixels by its scale factor.
+    const double scale = desktop && desktop->scale > 0 ? desktop->scale : 1;
+    const Rect logical(x / scale, y / scale, width / scale, height / scale);
+    const Rect caret = desktop ? screenRectFromDesktop(logical, desktop->mainScreen) : logical;
+    if (caret == m_caret) return false;
     m_caret = caret;
     return true;
-}
-
-void IBusInputClient::focusChanged() {
-    endCaretWait();
-    m_caretSteady = false;
 }
 
 }  // namespace platform::imk::ibus

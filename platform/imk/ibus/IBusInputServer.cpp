@@ -81,9 +81,7 @@ class IBusInputServer final : public InputServer, public ibus::EngineHost {
     std::unique_ptr<InputController> makeController(InputClient* client) override {
         return m_options.makeController ? m_options.makeController(client) : nullptr;
     }
-    std::function<std::optional<Rect>()> mainScreenOnDesktop() override {
-        return m_options.mainScreenOnDesktop;
-    }
+    std::function<std::optional<Desktop>()> desktop() override { return m_options.desktop; }
     void engineActivated(IBusEngine* engine) override {
         if (m_active != engine) m_tableVisible = false;
         m_active = engine;

@@ -2,6 +2,8 @@
 // answered through its "response" signal.
 #include <gtk/gtk.h>
 
+#include <memory>
+
 #include "platform/ui/Alert.h"
 #include "platform/ui/gtk/GtkPanels.h"
 
@@ -39,9 +41,21 @@ GtkWindow* focusedWindow() {
 
 using Answered = std::function<void(int)>;
 
+// A sheet up, with a reference of its own to the dialog: taking it back may come after GTK let
+// go of it.
+struct Sheet {
+    explicit Sheet(GtkWidget* shown, Answered whenAnswered)
+        : dialog(GTK_WIDGET(g_object_ref(shown))), answered(std::move(whenAnswered)) {}
+    ~Sheet() { g_object_unref(dialog); }
+    Sheet(const Sheet&) = delete;
+    Sheet& operator=(const Sheet&) = delete;
+    GtkWidget* dialog;
+    Answered answered;  // empty once answered or taken back
+};
+
 void onResponse(GtkDialog* dialog, int response, gpointer data) {
     // Taken out first: destroying the dialog frees what the signal holds.
-    Answered answered = std::move(*static_cast<Answered*>(data));
+    Answered answered = std::move((*static_cast<std::shared_ptr<Sheet>*>(data))->answered);
     gtk_widget_destroy(GTK_WIDGET(dialog));
     if (answered) answered(indexFor(response));
 }
@@ -55,12 +69,19 @@ int runAlert(const Alert& alert) {
     return indexFor(response);
 }
 
-void beginAlertSheet(const Alert& alert, std::function<void(int index)> answered) {
+Alert::Withdraw beginAlertSheet(const Alert& alert, std::function<void(int index)> answered) {
     GtkWidget* dialog = newDialog(alert, focusedWindow());
+    auto sheet = std::make_shared<Sheet>(dialog, std::move(answered));
     g_signal_connect_data(
-        dialog, "response", G_CALLBACK(onResponse), new Answered(std::move(answered)),
-        [](gpointer data, GClosure*) { delete static_cast<Answered*>(data); }, GConnectFlags(0));
+        dialog, "response", G_CALLBACK(onResponse), new std::shared_ptr<Sheet>(sheet),
+        [](gpointer data, GClosure*) { delete static_cast<std::shared_ptr<Sheet>*>(data); },
+        GConnectFlags(0));
     gtk_window_present(GTK_WINDOW(dialog));
+    return [sheet] {
+        if (!sheet->answered) return;
+        sheet->answered = nullptr;
+        gtk_widget_destroy(sheet->dialog);
+    };
 }
 
 }  // namespace platform::gtk

@@ -1,5 +1,11 @@
 #include "platform/ui/gtk/GtkApplicationBackend.h"
 
+#include <glib-unix.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/gtk/DesktopApplication.h"
@@ -21,6 +27,8 @@ GObjectRef<GtkApplication> GtkApplicationBackend::makeApplication(GApplicationFl
     g_signal_connect(app.get(), "activate", G_CALLBACK(onActivate), this);
     g_signal_connect(app.get(), "command-line", G_CALLBACK(onCommandLine), this);
     g_signal_connect(app.get(), "window-removed", G_CALLBACK(onWindowRemoved), this);
+    g_object_set(app.get(), "register-session", TRUE, nullptr);
+    g_signal_connect(app.get(), "query-end", G_CALLBACK(onQueryEnd), this);
     return app;
 }
 
@@ -43,7 +51,51 @@ int GtkApplicationBackend::run(int argc, char** argv) {
         g_signal_handlers_disconnect_by_data(m_app.get(), this);
         m_app = makeApplication(GApplicationFlags(flags | G_APPLICATION_NON_UNIQUE));
     }
-    return g_application_run(G_APPLICATION(m_app.get()), argc, argv);
+    for (EndingSignal& signal : m_signals)
+        signal.source = g_unix_signal_add(signal.number, onEndingSignal, &signal);
+    int status = g_application_run(G_APPLICATION(m_app.get()), argc, argv);
+    for (guint source :
+         {m_signals[0].source, m_signals[1].source, m_signals[2].source, m_endingDeadline})
+        if (source) g_source_remove(source);
+    return status;
+}
+
+gboolean GtkApplicationBackend::onEndingSignal(gpointer data) {
+    auto* signal = static_cast<EndingSignal*>(data);
+    if (signal->backend->m_ending) {
+        platform::logf("SIG%s while ending: the program ends at once",
+                       sigabbrev_np(signal->number));
+        _exit(EXIT_FAILURE);
+    }
+    platform::logf("SIG%s: the program ends once it has stored what it holds",
+                   sigabbrev_np(signal->number));
+    signal->backend->endForTheSession();
+    return G_SOURCE_CONTINUE;
+}
+
+void GtkApplicationBackend::onQueryEnd(GtkApplication* app, GtkApplicationBackend* self) {
+    platform::log("The session asks to end: it waits until the program has stored what it holds");
+    // GTK answers the session as soon as this returns: the hold keeps the logout waiting until
+    // terminate() lets it go.
+    if (!self->m_logoutHold)
+        self->m_logoutHold = gtk_application_inhibit(app, gtk_application_get_active_window(app),
+                                                     GTK_APPLICATION_INHIBIT_LOGOUT,
+                                                     "Saving before the session ends");
+    self->endForTheSession();
+}
+
+void GtkApplicationBackend::endForTheSession() {
+    if (m_ending) return;
+    m_ending = true;
+    // A session or a system that ends the program must see it end, even should storing hang.
+    m_endingDeadline = g_timeout_add_seconds(
+        endingPatienceSeconds,
+        [](gpointer) -> gboolean {
+            platform::log("Storing did not finish in time: the program ends without it");
+            _exit(EXIT_FAILURE);
+        },
+        nullptr);
+    Application::sharedApplication().terminate(TerminationAsker::Session);
 }
 
 void GtkApplicationBackend::onActivate(GApplication* app, GtkApplicationBackend* self) {
@@ -89,11 +141,32 @@ void GtkApplicationBackend::onWindowRemoved(GtkApplication* app, GtkWindow*,
 
 void GtkApplicationBackend::terminate() {
     if (!m_app) return;
+    if (m_logoutHold) {
+        gtk_application_uninhibit(m_app.get(), m_logoutHold);
+        m_logoutHold = 0;
+    }
     if (m_held) {
         g_application_release(G_APPLICATION(m_app.get()));
         m_held = false;
     }
     g_application_quit(G_APPLICATION(m_app.get()));
+}
+
+void GtkApplicationBackend::releaseProgramName() {
+    GDBusConnection* bus =
+        m_app ? g_application_get_dbus_connection(G_APPLICATION(m_app.get())) : nullptr;
+    if (!bus) return;  // it runs on its own already
+    // GApplication has no call to give its name back; the bus has. Waited for, so that a start
+    // made once this returns finds the name free.
+    GError* error = nullptr;
+    GVariant* reply = g_dbus_connection_call_sync(
+        bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "ReleaseName",
+        g_variant_new("(s)", m_applicationId.c_str()), G_VARIANT_TYPE("(u)"),
+        G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &error);
+    if (reply) g_variant_unref(reply);
+    if (error)
+        platform::logf("The name %s stays claimed: %s", m_applicationId.c_str(), error->message);
+    g_clear_error(&error);
 }
 
 void GtkApplicationBackend::mainMenuChanged() {

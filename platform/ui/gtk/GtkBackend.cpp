@@ -24,10 +24,10 @@ bool install(Backends& backends) {
     return true;
 }
 
-std::optional<Rect> mainScreenOnDesktop() {
+std::optional<Desktop> desktop() {
     auto* windows = dynamic_cast<const GtkWindowBackend*>(Backends::current().windows.get());
     if (!windows) return std::nullopt;
-    return windows->mainScreenOnDesktop();
+    return Desktop{windows->mainScreenOnDesktop(), double(windows->scaleFactor())};
 }
 
 }  // namespace platform::gtk

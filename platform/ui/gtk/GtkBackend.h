@@ -4,6 +4,7 @@
 
 #include "platform/graphics/Geometry.h"
 #include "platform/ui/Backends.h"
+#include "platform/ui/Screen.h"
 
 namespace platform::gtk {
 
@@ -13,8 +14,7 @@ namespace platform::gtk {
 // thread.
 bool install(Backends& backends);
 
-// The main screen's frame in desktop coordinates (origin at the top left); absent while the
-// Backends in use have no GTK window backend.
-std::optional<Rect> mainScreenOnDesktop();
+// The desktop of the GTK window backend; absent while the Backends in use have none.
+std::optional<Desktop> desktop();
 
 }  // namespace platform::gtk

@@ -25,7 +25,7 @@ std::unique_ptr<AboutPanel::Backend> makeAboutPanel();
 // GtkOpenPanel.cpp, GtkColorPanel.cpp, GtkFontPanel.cpp).
 int runAlert(const Alert& alert);
 // The alert shown modal to the window that has the focus, answered through its "response" signal.
-void beginAlertSheet(const Alert& alert, std::function<void(int index)> answered);
+Alert::Withdraw beginAlertSheet(const Alert& alert, std::function<void(int index)> answered);
 std::optional<std::string> runSavePanel(SavePanel& panel);
 std::optional<std::vector<std::string>> runOpenPanel(const OpenPanel& panel);
 std::optional<Color> runColorPanel(const ColorPanel& panel);

@@ -55,6 +55,11 @@ Rect GtkWindowBackend::mainScreenOnDesktop() const {
     return rectOf(geometry);
 }
 
+int GtkWindowBackend::scaleFactor() const {
+    GdkMonitor* main = mainMonitor(gdk_display_get_default());
+    return main ? gdk_monitor_get_scale_factor(main) : 1;
+}
+
 std::vector<Screen> GtkWindowBackend::screens() const {
     // Each monitor's work area is a property of the root window that GDK reads from the X server
     // on every call, two round trips per monitor; the candidate window asks for the screens on
@@ -94,6 +99,11 @@ std::optional<Point> GtkWindowBackend::mouseLocation() const {
     gint x = 0, y = 0;
     gdk_device_get_position(pointer, nullptr, &x, &y);
     return screenPointFromDesktop(Point{double(x), double(y)}, mainScreenOnDesktop());
+}
+
+double GtkWindowBackend::resolution() const {
+    const double dpi = gdk_screen_get_resolution(gdk_screen_get_default());
+    return dpi > 0 ? dpi : 96;
 }
 
 std::unique_ptr<WindowHost> GtkWindowBackend::createHost(Window& window) {

@@ -24,11 +24,15 @@ class GtkWindowBackend : public WindowBackend,
 
     std::vector<Screen> screens() const override;
     std::optional<Point> mouseLocation() const override;
+    // The desktop's font resolution (Xft.dpi, 96 unless set), as GTK's font chooser reads points.
+    double resolution() const override;
     std::unique_ptr<WindowHost> createHost(Window& window) override;
 
     // The main screen's rectangle in desktop coordinates (top left origin, y down), against
     // which screen coordinates are reckoned; zero when the display has no monitor.
     Rect mainScreenOnDesktop() const;
+    // Device pixels to a logical one on the main screen (GTK's scale factor, GDK_SCALE).
+    int scaleFactor() const;
 
     // Turns the main loop until no event is pending and the X server has answered.
     void processPendingEvents();

@@ -34,7 +34,9 @@ GObjectRef<GAppLaunchContext> launchContext() {
 bool openWithDefaultApplication(const std::string& url) {
     GError* error = nullptr;
     if (g_app_info_launch_default_for_uri(url.c_str(), launchContext().get(), &error)) return true;
-    logf("Cannot open %s: %s", url.c_str(), error ? error->message : "no application for it");
+    // The address may be a note's text: the system log keeps only the reason.
+    logf("Cannot open a link: %s", error ? error->message : "no application for it");
+    logfDebug("Cannot open %s", url.c_str());
     g_clear_error(&error);
     return false;
 }

@@ -6,6 +6,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/graphics/cairo/CairoHandles.h"
 #include "platform/ui/gtk/ProcessEnvironment.h"
+#include "platform/web/webkit/ClipboardMarkup.h"
 #include "platform/web/webkit/WebContext.h"
 #include "platform/web/webkit/WebViewWidget.h"
 
@@ -52,6 +53,7 @@ std::unique_ptr<WebView> WebKitPageView::create(Size frameSize) {
 WebKitPageView::WebKitPageView(Size frameSize) : m_frameSize(frameSize) {
     m_contentManager =
         gtk::GObjectRef<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
+    webkit::openClipboardMarkupChannel(m_contentManager.get());
     // A related view takes its context from the view it joins.
     GtkWidget* view = firstOpenView
                           ? GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager",
@@ -182,7 +184,7 @@ void WebKitPageView::passHeldInputEvents(size_t count) {
 
 void WebKitPageView::passHeld(size_t count) {
     // Handed to the view as if they came now, in order. Passing a click may hold the keys again
-    // (see WebView::buttonPressesPassed): those behind it keep waiting.
+    // (see InputGate::buttonPressesPassed): those behind it keep waiting.
     for (; count > 0 && !m_heldInput.empty(); --count) {
         GdkEvent* event = m_heldInput.front();
         bool key = event->type == GDK_KEY_PRESS || event->type == GDK_KEY_RELEASE;
@@ -428,31 +430,51 @@ struct Evaluation {
 
 }  // namespace
 
+namespace {
+
+// Takes a finished evaluation's result to its completion; nobody is there when the view went.
+void answerEvaluation(JSCValue* value, GError* error, gpointer data) {
+    std::unique_ptr<Evaluation> evaluation(static_cast<Evaluation*>(data));
+    JavaScriptResult result;
+    if (!value) {
+        bool gone = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
+        result.error = error ? error->message : "no answer";
+        if (error) g_error_free(error);
+        if (gone) return;
+    } else {
+        result.status = JavaScriptResult::Status::Succeeded;
+        if (jsc_value_is_string(value) || jsc_value_is_number(value) || jsc_value_is_boolean(value))
+            result.value = textOf(value);
+        g_object_unref(value);
+    }
+    if (evaluation->completion) evaluation->completion(result);
+}
+
+}  // namespace
+
 void WebKitPageView::evaluateJavaScript(const std::string& script,
                                         JavaScriptCompletion completion) {
     webkit_web_view_evaluate_javascript(
         m_view.get(), script.data(), static_cast<gssize>(script.size()), nullptr, nullptr,
         m_pending.get(),
         [](GObject* source, GAsyncResult* async, gpointer data) {
-            std::unique_ptr<Evaluation> evaluation(static_cast<Evaluation*>(data));
             GError* error = nullptr;
             JSCValue* value =
                 webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), async, &error);
-            JavaScriptResult result;
-            if (!value) {
-                // The view went first: nobody is there to take the answer.
-                bool gone = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
-                result.error = error ? error->message : "no answer";
-                if (error) g_error_free(error);
-                if (gone) return;
-            } else {
-                result.status = JavaScriptResult::Status::Succeeded;
-                if (jsc_value_is_string(value) || jsc_value_is_number(value) ||
-                    jsc_value_is_boolean(value))
-                    result.value = textOf(value);
-                g_object_unref(value);
-            }
-            if (evaluation->completion) evaluation->completion(result);
+            answerEvaluation(value, error, data);
+        },
+        new Evaluation{std::move(completion)});
+}
+
+void WebKitPageView::callAsyncJavaScript(const std::string& body, JavaScriptCompletion completion) {
+    webkit_web_view_call_async_javascript_function(
+        m_view.get(), body.data(), static_cast<gssize>(body.size()), nullptr, nullptr, nullptr,
+        m_pending.get(),
+        [](GObject* source, GAsyncResult* async, gpointer data) {
+            GError* error = nullptr;
+            JSCValue* value = webkit_web_view_call_async_javascript_function_finish(
+                WEBKIT_WEB_VIEW(source), async, &error);
+            answerEvaluation(value, error, data);
         },
         new Evaluation{std::move(completion)});
 }

@@ -10,13 +10,14 @@
 #include <vector>
 
 #include "platform/ui/gtk/GObjectRef.h"
+#include "platform/web/InputGate.h"
 #include "platform/web/WebView.h"
 
 namespace platform {
 
 // The web view over WebKitGTK. Until a window takes its widget (embeddableWidget) it lives in an
 // off-screen window of its own, so pages load, lay out and draw without being shown.
-class WebKitPageView final : public WebView {
+class WebKitPageView final : public WebView, public InputGate {
   public:
     // A page over WebKitGTK; null when no display can be opened.
     static std::unique_ptr<WebView> create(Size frameSize);
@@ -30,6 +31,7 @@ class WebKitPageView final : public WebView {
     void stopLoading() override;
     bool loadFailed() const override { return m_loadFailed; }
     void evaluateJavaScript(const std::string& script, JavaScriptCompletion completion) override;
+    void callAsyncJavaScript(const std::string& body, JavaScriptCompletion completion) override;
     bool print() override;
     bool print(const PrintSetup& setup) override;
     void printToPDF(const std::string& path, const PrintSetup& setup,

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <ibus.h>
 
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,7 +14,6 @@
 #include "inputmethod/MongolianInputDelegate.h"
 #include "inputmethod/SQLite/DBUtil.h"
 #include "inputmethod/WordArray.h"
-#include "platform/foundation/Log.h"
 #include "platform/foundation/UnicodeString.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/imk/InputServer.h"
@@ -24,7 +22,6 @@
 #include "tests/inputmethod/app/IBusTestClient.h"
 #include "tests/support/FakeWindowBackend.h"
 #include "tests/support/PrivateIBusDaemon.h"
-#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/ScopedResourceFolder.h"
 
 namespace {
@@ -34,21 +31,6 @@ using platform::Rect;
 
 constexpr const char* kEngine = "quillora-in-test";
 const Rect kMainScreen(0, 0, 1600, 1000);
-
-// The left edges at which the candidate window went up or moved, from the window model's trace,
-// up to the first caret the engine gave up waiting for: a machine too busy to bring the client's
-// answer in time shows the list where the caret was, as it must.
-std::vector<double> placementsOf(const platform::LogCapture& log) {
-    std::vector<double> xs;
-    for (const std::string& line : log.lines()) {
-        if (line.starts_with("Caret not reported")) break;
-        double x = 0;
-        if (std::sscanf(line.c_str(), "Window %*s shown at %lf", &x) == 1 ||
-            std::sscanf(line.c_str(), "Window %*s moved to %lf", &x) == 1)
-            xs.push_back(x);
-    }
-    return xs;
-}
 
 class EngineInProcess : public ::testing::Test {
   protected:
@@ -70,7 +52,7 @@ class EngineInProcess : public ::testing::Test {
         options.makeController = [this](platform::imk::InputClient* client) {
             return std::make_unique<quillora::MongolianInputController>(client, *m_delegate);
         };
-        options.mainScreenOnDesktop = [] { return std::optional<Rect>(kMainScreen); };
+        options.desktop = [] { return std::optional<platform::Desktop>({kMainScreen, 1}); };
         m_server = platform::imk::ibus::install(std::move(options));
         ASSERT_TRUE(m_server);
     }
@@ -199,39 +181,29 @@ TEST_F(EngineInProcess, ResetOrEngineSwitchWhileComposingCommitsTheLettersOnce) 
 }
 
 // A field scrolled to its end keeps its caret at its edge, and neither GTK nor the desktop's shell
-// repeats a caret that stays put. Once a list has waited for that caret in vain, the list of each
-// later key goes up while the engine handles the key, before the key is answered. After a switch
-// to another window (on a Wayland desktop the same context serves it) the first list waits again,
-// for the caret the new window reports: it never goes up at the previous window's.
-TEST_F(EngineInProcess, ASteadyCaretIsNotWaitedForKeyAfterKeyUntilTheFocusMoves) {
-    ScopedEnvironment debugging{"QUILLORA_LOG", std::string("syslog")};
+// repeats a caret that stays put; nor does a field that has just taken the focus before its first
+// key. Every key's list, the first one's too, goes up at the caret last reported while the engine
+// handles the key, before the key is answered.
+TEST_F(EngineInProcess, EveryKeyAtASteadyCaretShowsItsListBeforeItIsAnswered) {
     IBusTestClient& client = newClient();
+    auto expectListShownAt = [&](const std::string& letters, double x) {
+        for (const char letter : letters) {
+            ASSERT_TRUE(client.sendKey(guint(letter), 0, 0));
+            EXPECT_TRUE(window().window().isVisible()) << letter;
+            EXPECT_EQ(window().wordArray(), *quillora::WordArray::shared().list()) << letter;
+            EXPECT_EQ(window().window().frame().origin.x, x) << letter;
+            client.sendKey(guint(letter), 0, IBUS_RELEASE_MASK);
+        }
+    };
     ibus_input_context_set_cursor_location(client.context(), 700, 200, 1, 18);
-    client.type("b");
-    // The window starts out not hidden: it is the list going up that tells the wait has lapsed.
-    ASSERT_TRUE(client.pumpUntil([&] { return window().window().isVisible(); }, kPatience));
-    for (const char letter : std::string("ara")) {
-        ASSERT_TRUE(client.sendKey(guint(letter), 0, 0));
-        EXPECT_EQ(window().wordArray(), *quillora::WordArray::shared().list()) << letter;
-        EXPECT_EQ(window().window().frame().origin.x, 702) << letter;
-        client.sendKey(guint(letter), 0, IBUS_RELEASE_MASK);
-    }
+    expectListShownAt("bara", 702);
     client.press(IBUS_KEY_space, 57);
     ASSERT_EQ(client.commits.size(), 1u);
 
     ibus_input_context_focus_out(client.context());
     ibus_input_context_focus_in(client.context());
-    platform::LogCapture log;
-    client.preeditChanged = [&] {
-        ibus_input_context_set_cursor_location(client.context(), 911, 600, 1, 18);
-    };
-    client.type("t");
-    EXPECT_TRUE(client.pumpUntil(
-        [&] { return !window().isHidden() && window().window().frame().origin.x == 913; },
-        kPatience))
-        << "the window is at " << window().window().frame().origin.x;
-    client.settle();
-    for (double x : placementsOf(log)) EXPECT_EQ(x, 913);
+    ibus_input_context_set_cursor_location(client.context(), 911, 600, 1, 18);
+    expectListShownAt("ta", 913);
 }
 
 }  // namespace

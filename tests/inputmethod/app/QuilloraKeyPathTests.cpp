@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 #include <ibus.h>
 
-#include <fstream>
 #include <memory>
 #include <set>
 
 #include "tests/inputmethod/app/EngineUnderDaemon.h"
+#include "tests/support/CaughtSystemLog.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Patience.h"
 #include "tests/support/ScopedEnvironment.h"
@@ -131,12 +131,9 @@ TEST_F(QuilloraKeyPath, NoListHoldsAWordTwice) {
     }
 }
 
-// Every line of a file, as the fake syslog and a daemon's standard error leave them.
+// Every line of a file: the engine's standard error.
 std::vector<std::string> linesOf(const std::string& file) {
-    std::vector<std::string> lines;
-    std::ifstream stream(file);
-    for (std::string line; std::getline(stream, line);) lines.push_back(line);
-    return lines;
+    return CaughtSystemLog::linesOf(file);
 }
 
 bool anyLineHolds(const std::vector<std::string>& lines, const std::string& fragment) {
@@ -146,16 +143,11 @@ bool anyLineHolds(const std::vector<std::string>& lines, const std::string& frag
     return false;
 }
 
-// The engine's system log caught by a syslog of the test's own (put in front of the C library of
-// the daemon and the engine it starts), and its standard error in a file.
+// The system log of the daemon and the engine it starts caught, and their standard error in a
+// file.
 class QuilloraLogTarget : public QuilloraKeyPath {
   protected:
-    QuilloraLogTarget()
-        : m_folder("mw-syslog"),
-          m_syslog(m_folder.file("syslog")),
-          m_stderr(m_folder.file("stderr")),
-          m_preload("LD_PRELOAD", std::string(MW_FAKE_SYSLOG)),
-          m_target("MW_FAKE_SYSLOG_FILE", m_syslog) {}
+    QuilloraLogTarget() : m_folder("mw-stderr"), m_stderr(m_folder.file("stderr")) {}
 
     void startLogged() {
         ASSERT_NO_FATAL_FAILURE(startDaemon(m_stderr));
@@ -187,9 +179,9 @@ class QuilloraLogTarget : public QuilloraKeyPath {
         ASSERT_FALSE(m_client->commits.empty());
     }
 
+    CaughtSystemLog m_systemLog;
     TemporaryFolder m_folder;
-    const std::string m_syslog, m_stderr;
-    ScopedEnvironment m_preload, m_target;
+    const std::string m_stderr;
 };
 
 // Nothing of the typing reaches the system log by default: after start-up no record comes while
@@ -199,16 +191,13 @@ TEST_F(QuilloraLogTarget, TypingLeavesNoRecordInTheSystemLog) {
     ASSERT_NO_FATAL_FAILURE(startLogged());
     IBusTestClient& client = *m_client;
     // Start-up is logged, which shows the records are caught.
-    ASSERT_TRUE(client.pumpUntil(
-        [&] { return anyLineHolds(linesOf(m_syslog), "OK! Create IMKServer success!"); },
-        kPatience));
+    ASSERT_TRUE(client.pumpUntil([&] { return m_systemLog.holds("OK! Create IMKServer success!"); },
+                                 kPatience));
     client.settle();
-    const std::vector<std::string> startUp = linesOf(m_syslog);
+    const size_t startUp = m_systemLog.lines().size();
 
     ASSERT_NO_FATAL_FAILURE(typeEveryKindOfKey());
-    const std::vector<std::string> all = linesOf(m_syslog);
-    EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<long>(startUp.size()), all.end()),
-              std::vector<std::string>{});
+    EXPECT_EQ(m_systemLog.linesAfter(startUp), std::vector<std::string>{});
 }
 
 // Debugging on the terminal is debugging there only: the keys show on standard error, and the
@@ -222,7 +211,7 @@ TEST_F(QuilloraLogTarget, DebuggingOnStderrLeavesNoRecordInTheSystemLog) {
         [&] { return anyLineHolds(linesOf(m_stderr), "current String is q"); }, kPatience));
     EXPECT_TRUE(anyLineHolds(linesOf(m_stderr), "quillora: OK! Create IMKServer success!"))
         << linesOf(m_stderr).size() << " lines on stderr";
-    EXPECT_EQ(linesOf(m_syslog), std::vector<std::string>{});
+    EXPECT_EQ(m_systemLog.lines(), std::vector<std::string>{});
 }
 
 // The daemon reads (and caches) our component without a complaint: no field it reads is missing.

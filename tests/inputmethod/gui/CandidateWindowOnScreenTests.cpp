@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "inputmethod/CandidateWindow.h"
+#include "platform/graphics/Font.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/ui/Backends.h"
 #include "platform/ui/Screen.h"
@@ -83,14 +84,15 @@ TEST(CandidateWindowOnScreen, NineCandidatesStandAsColumnsBelowTheCaret) {
         int longest = 0;
         for (int i = 0; i < 9; ++i) {
             const PixelBox& c = columns[i];
-            // Every line starts at the window's top and runs down; the lines stand 30 apart.
+            // Every line starts at the window's top and runs down; the lines stand 30 points
+            // (40 pixels at 96 dots per inch) apart.
             EXPECT_GT(c.maxY, window.maxY - 8) << "column " << i;
             if (i > 0) {
-                EXPECT_NEAR(c.minX - columns[i - 1].minX, 30, 3) << "column " << i;
+                EXPECT_NEAR(c.minX - columns[i - 1].minX, 40, 5) << "column " << i;
             }
             longest = std::max(longest, c.maxY - c.minY);
         }
-        EXPECT_LT(columns[0].minX - window.minX, 20) << "the first candidate is leftmost";
+        EXPECT_LT(columns[0].minX - window.minX, 27) << "the first candidate is leftmost";
         // The first word is the longest, the second the shortest: bayarlalaa, ba, mongγol.
         int length0 = columns[0].maxY - columns[0].minY;
         int length1 = columns[1].maxY - columns[1].minY;
@@ -105,4 +107,23 @@ TEST(CandidateWindowOnScreen, NineCandidatesStandAsColumnsBelowTheCaret) {
         ASSERT_TRUE(after.has_value());
         EXPECT_FALSE(isWindow(after->pixel(5, 5))) << "the window left the screen";
     }
+}
+
+// The preferences' font button reads points, as GTK's font chooser does at the desktop's resolution
+// (96 dots per inch here): 22 points are 29⅓ pixels. The list is drawn at that size, and the
+// preferences are given back the 22 they showed.
+TEST(CandidateWindowOnScreen, TheListIsDrawnAtThePointSizeThePreferencesShow) {
+    auto backend = platform::gtk::GtkWindowBackend::create();
+    if (!backend) GTEST_SKIP() << "no display (run under xvfb-run -a)";
+    platform::ScopedBackends installed;
+    installed->windows = backend;
+    ASSERT_EQ(backend->resolution(), 96);
+
+    quillora::CandidateWindow candidates;
+    auto font = platform::Font::fontWithName(platform::Font::DisplayFontFamily, 22);
+    ASSERT_TRUE(font);
+    candidates.setFont(*font);
+    EXPECT_EQ(candidates.font().pointSize(), 22);
+    EXPECT_DOUBLE_EQ(candidates.seCandidataView()->font()->pointSize(), 22.0 * 96 / 72);
+    EXPECT_DOUBLE_EQ(candidates.attributes().font->pointSize(), 22.0 * 96 / 72);
 }

@@ -199,6 +199,20 @@ TEST(EditorSaving, AFailedStoreIsToldKeepsTheNoteAndIsTriedAgain) {
     platform::NotificationCenter::defaultCenter().removeObserver(token);
 }
 
+// The session ends Zelvo (a logout, a signal) while the note cannot be stored: nobody is there to
+// answer a question, so Zelvo ends without the note and says so in the log.
+TEST(EditorSaving, TheSessionEndsZelvoWithoutAskingWhenTheNoteCannotBeStored) {
+    EditorHarness h;
+    RecordedAlerts alerts;
+    platform::LogCapture capture;
+    h.editor->noteSelectionChanged(EditorHarness::note(1, "<p>a</p>", "a"));
+    h.type("<p>b</p>");
+    h.updateSucceeds = false;
+    EXPECT_TRUE(h.letsQuit(false));
+    EXPECT_TRUE(alerts.shown.empty());
+    EXPECT_TRUE(capture.contains("without the note that could not be stored"));
+}
+
 // "Changed" means changed by the user: a note the page shows in its own form, or with U+FFFD for
 // bytes that are no UTF-8, is not written back for having been opened.
 TEST(EditorSaving, OpeningANoteWritesNothingUntilTheUserEdits) {

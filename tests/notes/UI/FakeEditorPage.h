@@ -107,8 +107,12 @@ struct FakeEditorPage {
             editable = script == "zelvo_editor.setEditable(true);";
             return FakeWebView::answer("true");
         }
-        if (script == "zelvo_editor.keysSeen();")
+        // The page waits until the keys have reached it: the engine hands over what it holds.
+        if (script.find("zelvo_editor.whenSeen(\"keys\", ") != std::string::npos) {
+            uint64_t count = std::stoull(script.substr(script.find(", ") + 2));
+            while (keysSeen < count && !queuedKeys.empty()) deliverKey();
             return FakeWebView::answer(std::to_string(keysSeen));
+        }
         if (script == "zelvo_editor.getHTML();")
             return answersHTML ? FakeWebView::answer(html) : FakeWebView::failure();
         if (script == "zelvo_editor.getSelectedNode();") return FakeWebView::answer(selection);
@@ -216,9 +220,9 @@ struct EditorHarness {
         return html;
     }
     // Whether the editor lets the program quit (asked with the fake page answering at once).
-    bool letsQuit() {
+    bool letsQuit(bool userAnswers = true) {
         bool quit = false;
-        editor->applicationShouldTerminate([&](bool answer) { quit = answer; });
+        editor->applicationShouldTerminate([&](bool answer) { quit = answer; }, userAnswers);
         return quit;
     }
     ~EditorHarness() {

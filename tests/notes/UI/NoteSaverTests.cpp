@@ -113,13 +113,15 @@ TEST(NoteSaverTyping, ThePageIsLockedFromBeforeTheLastReadUntilTheNextNoteIsIn) 
     h.settleKeys();
     std::vector<std::pair<std::string, bool>> seen;  // statement, whether keys reach the page
     h.web->setResponder([&](const std::string& script) {
-        seen.emplace_back(script.substr(0, script.find('(')), !h.web->holdsInput);
+        // A statement, or the body of a function the page awaits.
+        std::string name = script.substr(script.starts_with("(function") ? 22 : 0);
+        seen.emplace_back(name.substr(0, name.find('(')), !h.web->holdsInput);
         return h.page.respond(script);
     });
     h.editor->noteSelectionChanged(EditorHarness::note(2, "<p>b</p>", "b"));
     ASSERT_EQ(h.updates.size(), 1u);
     EXPECT_EQ(h.updates[0].n_text(), "<p>a</p>xy");
-    std::vector<std::pair<std::string, bool>> expected = {{"zelvo_editor.keysSeen", false},
+    std::vector<std::pair<std::string, bool>> expected = {{"zelvo_editor.whenSeen", false},
                                                           {"zelvo_editor.setEditable", false},
                                                           {"zelvo_editor.store", false},
                                                           {"zelvo_editor.setHTML", false},
@@ -207,9 +209,10 @@ TEST(NoteSaverPause, APausedEditIsStoredOnceAndAnUnchangedNoteNever) {
     EXPECT_EQ(h.updates.size(), 1u);
 
     // Typing that never pauses is stored all the same.
-    for (int second = 1; second <= int(NoteSaver::longestWaitSeconds); ++second) {
-        h.type("<p>abc" + std::to_string(second) + "</p>");
-        clock.advance(1);
+    const double step = NoteSaver::pauseSeconds / 2;
+    for (int typed = 1; typed <= int(NoteSaver::longestWaitSeconds / step); ++typed) {
+        h.type("<p>abc" + std::to_string(typed) + "</p>");
+        clock.advance(step);
     }
     ASSERT_EQ(h.updates.size(), 2u);
     // A switch stores what is left and no pause save follows for the note left.
@@ -394,6 +397,36 @@ TEST(NoteSaverPageLife, QuitAsksWhetherToWaitForAPageThatDoesNotAnswer) {
         }
         EXPECT_EQ(quit, std::optional(true));
     }
+}
+
+// A large note may keep a busy page from answering a switch for a while: the user is asked only
+// after a long silence (the question would take the keys typed meanwhile), and the question goes
+// by itself once the page answers.
+TEST(NoteSaverPageLife, ASwitchAsksOnlyAfterALongSilenceAndTheQuestionGoesWhenThePageAnswers) {
+    platform::ManualClock clock;
+    std::vector<platform::Alert> asked;
+    bool withdrawn = false;
+    platform::ScopedBackends sheets;
+    sheets->alertSheets = [&](const platform::Alert& alert, std::function<void(int)>) {
+        asked.push_back(alert);
+        return [&withdrawn] { withdrawn = true; };
+    };
+    EditorHarness h;
+    h.editor->noteSelectionChanged(EditorHarness::note(1, "<p>a</p>", "a"));
+    h.web->holdAnswers = true;
+    auto next = EditorHarness::note(2, "<p>b</p>", "b");
+    h.editor->noteSelectionChanged(next);
+    clock.advance(zelvo::EditorPage::answerPatienceSeconds);
+    EXPECT_EQ(h.editor->pageLife(), Life::NotAnswering);
+    EXPECT_TRUE(asked.empty());
+    clock.advance(NoteSaver::longSilenceSeconds - zelvo::EditorPage::answerPatienceSeconds);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].buttons().back(), "Leave the Note");
+    h.web->holdAnswers = false;
+    h.web->answerAll();
+    EXPECT_TRUE(withdrawn);
+    EXPECT_EQ(h.editor->note(), next);
+    EXPECT_EQ(h.page.html, "<p>b</p>");
 }
 
 }  // namespace

@@ -86,7 +86,8 @@ TEST_F(DBUtilNoteTest, UpdateRewritesTheRowAndFailsForAMissingOne) {
 
     platform::LogCapture log;
     ASSERT_TRUE(DBUtil::updateNote(&changed));
-    EXPECT_EQ(log.lines().back(), "+[DBUtil updateNote:] note 成功！");
+    // A store comes at every pause in the typing: its success is no line of the system log.
+    EXPECT_EQ(log.lines(), std::vector<std::string>{});
     EXPECT_TRUE(DBUtil::getNotesWithFlag("group_work").empty());
     auto rows = DBUtil::getNotesWithFlag("group_life");
     ASSERT_EQ(rows.size(), 1u);

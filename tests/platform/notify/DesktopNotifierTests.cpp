@@ -1,14 +1,15 @@
 #include <gio/gio.h>
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <mutex>
-#include <thread>
+#include <string>
+#include <vector>
 
 #include "platform/foundation/Log.h"
 #include "platform/notify/libnotify/DesktopNotifier.h"
 #include "tests/support/PrivateSessionBus.h"
 #include "tests/support/ScopedEnvironment.h"
+#include "tests/support/StandInDBusService.h"
 
 namespace {
 
@@ -32,29 +33,15 @@ struct Received {
     bool transient = false;
 };
 
-// A notification server of the test's own on the private bus, served from a thread of its own
-// because libnotify waits for the answer.
+// A notification server of the test's own on the private bus (libnotify waits for its answer).
 class FakeNotificationServer {
   public:
-    explicit FakeNotificationServer(const std::string& address) {
-        m_thread = std::thread([this, address] { serve(address); });
-        while (!m_ready) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ~FakeNotificationServer() {
-        // Quit from inside the server's loop: a quit that came before the loop began to run
-        // would be forgotten, and the join would wait for ever.
-        GSource* quit = g_idle_source_new();
-        g_source_set_callback(
-            quit,
-            [](gpointer loop) {
-                g_main_loop_quit(static_cast<GMainLoop*>(loop));
-                return G_SOURCE_REMOVE;
-            },
-            m_loop, nullptr);
-        g_source_attach(quit, g_main_loop_get_context(m_loop));
-        g_source_unref(quit);
-        m_thread.join();
-    }
+    explicit FakeNotificationServer(const std::string& address)
+        : m_service(address, "org.freedesktop.Notifications", kInterface,
+                    {{"/org/freedesktop/Notifications", "org.freedesktop.Notifications"}},
+                    [this](const std::string&, const std::string& method, GVariant* parameters) {
+                        return answer(method, parameters);
+                    }) {}
 
     std::vector<Received> received() {
         std::lock_guard lock(m_mutex);
@@ -67,11 +54,8 @@ class FakeNotificationServer {
     }
 
   private:
-    static void onCall(GDBusConnection*, const gchar*, const gchar*, const gchar*,
-                       const gchar* method, GVariant* parameters, GDBusMethodInvocation* invocation,
-                       gpointer data) {
-        auto* self = static_cast<FakeNotificationServer*>(data);
-        if (g_str_equal(method, "Notify")) {
+    GVariant* answer(const std::string& method, GVariant* parameters) {
+        if (method == "Notify") {
             const gchar *app, *icon, *summary, *body;
             guint32 replacesId = 0;
             GVariant* hints = nullptr;
@@ -82,63 +66,30 @@ class FakeNotificationServer {
             gboolean transient = FALSE;
             g_variant_lookup(hints, "transient", "b", &transient);
             g_variant_unref(hints);
-            {
-                std::lock_guard lock(self->m_mutex);
-                self->m_received.push_back({app, icon, summary, body, hasUrgency ? urgency : -1,
-                                            replacesId, transient != FALSE});
-            }
-            g_dbus_method_invocation_return_value(invocation, g_variant_new("(u)", 7u));
-        } else if (g_str_equal(method, "CloseNotification")) {
+            std::lock_guard lock(m_mutex);
+            m_received.push_back({app, icon, summary, body, hasUrgency ? urgency : -1, replacesId,
+                                  transient != FALSE});
+            return g_variant_new("(u)", 7u);
+        }
+        if (method == "CloseNotification") {
             guint32 id = 0;
             g_variant_get(parameters, "(u)", &id);
-            {
-                std::lock_guard lock(self->m_mutex);
-                self->m_closed.push_back(id);
-            }
-            g_dbus_method_invocation_return_value(invocation, nullptr);
-        } else if (g_str_equal(method, "GetCapabilities")) {
-            const gchar* caps[] = {"body", nullptr};
-            g_dbus_method_invocation_return_value(invocation, g_variant_new("(^as)", caps));
-        } else {
-            g_dbus_method_invocation_return_value(
-                invocation, g_variant_new("(ssss)", "fake", "test", "1", "1.2"));
+            std::lock_guard lock(m_mutex);
+            m_closed.push_back(id);
+            return nullptr;
         }
+        if (method == "GetCapabilities") {
+            const gchar* caps[] = {"body", nullptr};
+            return g_variant_new("(^as)", caps);
+        }
+        return g_variant_new("(ssss)", "fake", "test", "1", "1.2");
     }
 
-    void serve(const std::string& address) {
-        GMainContext* context = g_main_context_new();
-        g_main_context_push_thread_default(context);
-        m_loop = g_main_loop_new(context, FALSE);
-        GDBusConnection* connection = g_dbus_connection_new_for_address_sync(
-            address.c_str(),
-            GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                 G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-            nullptr, nullptr, nullptr);
-        GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(kInterface, nullptr);
-        GDBusInterfaceVTable vtable = {onCall, nullptr, nullptr, {}};
-        g_dbus_connection_register_object(connection, "/org/freedesktop/Notifications",
-                                          node->interfaces[0], &vtable, this, nullptr, nullptr);
-        GVariant* reply = g_dbus_connection_call_sync(
-            connection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-            "RequestName", g_variant_new("(su)", "org.freedesktop.Notifications", 4u), nullptr,
-            G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
-        if (reply) g_variant_unref(reply);
-        m_ready = true;
-        g_main_loop_run(m_loop);
-        g_dbus_connection_close_sync(connection, nullptr, nullptr);
-        g_object_unref(connection);
-        g_dbus_node_info_unref(node);
-        g_main_loop_unref(m_loop);
-        g_main_context_pop_thread_default(context);
-        g_main_context_unref(context);
-    }
-
-    std::thread m_thread;
-    std::atomic<bool> m_ready{false};
-    GMainLoop* m_loop = nullptr;
     std::mutex m_mutex;
     std::vector<Received> m_received;
     std::vector<unsigned> m_closed;
+    // Last: it answers from its thread until it goes, before what it answers from.
+    StandInDBusService m_service;
 };
 
 // One bus for the whole program: GLib keeps the first session bus it connects to.

@@ -52,7 +52,8 @@ class EditorInZelvoTest : public ZelvoDesktopFixture {
     }
     bool quits() {
         std::optional<bool> quit;
-        delegate.applicationShouldTerminate([&](bool answer) { quit = answer; });
+        delegate.applicationShouldTerminate(platform::TerminationAsker::User,
+                                            [&](bool answer) { quit = answer; });
         EXPECT_TRUE(waitUntil([&] { return quit.has_value(); }));
         return quit.value_or(false);
     }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <algorithm>
+#include <array>
+
 #include "notes/UI/EditorPage.h"
 #include "platform/web/JavaScriptString.h"
 #include "platform/web/WebView.h"
@@ -23,6 +26,24 @@ std::pair<std::string, std::string> spacedInlineElements() {
         std::string word = "ᠮᠣᠩᠭᠣᠯ" + std::to_string(i);
         html += (i ? " " : "") + std::string("<i>") + word + "</i> <span>ᠪᠢᠴᠢᠭ</span>";
         text += (i ? " " : "") + word + " ᠪᠢᠴᠢᠭ";
+    }
+    return {html, text};
+}
+
+// Paragraphs as a page of another program holds them, "<p><b>word</b> words <i>word</i> <span
+// style=...>word</span></p>", to about a megabyte of markup: as markup and as the text of its
+// paragraphs, one a line.
+std::pair<std::string, std::string> richParagraphs() {
+    std::string html, text;
+    for (int i = 0; html.size() < 1'000'000; ++i) {
+        // Paragraphs of different lengths, so that the space before the span falls anywhere on
+        // a line, at its end too.
+        std::string words;
+        for (int w = 0; w < 100 + i % 23; ++w) words += " ᠪᠢᠴᠢᠭ";
+        std::string word = "ᠮᠣᠩᠭᠣᠯ" + std::to_string(i);
+        html += "<p><b>" + word + "</b>" + words +
+                " <i>ᠨᠣᠮ</i> <span style=\"color:#c00\">ᠦᠰᠦᠭ</span></p>";
+        text += (i ? "\n" : "") + word + words + " ᠨᠣᠮ ᠦᠰᠦᠭ";
     }
     return {html, text};
 }
@@ -221,16 +242,26 @@ TEST_F(EditorPageTest, APasteKeepsEveryCharacterOfItsText) {
 // others as no-break spaces.
 TEST_F(EditorPageTest, APasteFromAnotherProgramKeepsEverySpace) {
     const auto [run, runText] = spacedInlineElements();
-    const std::string html = "<meta charset=\"utf-8\">" + run + "&nbsp;<b>ᠦᠰᠦᠭ</b>";
-    const std::string pastedText = runText + "\u00a0ᠦᠰᠦᠭ";
-    const std::string text = "document.getElementById('zelvo_content').textContent;";
-    setHTML("<p>ᠡᠨᠳᠡ here</p>");
-    selectText("here");
-    pasteFromClipboard(html);
-    EXPECT_TRUE(waitUntil([&] { return eval(text) != "ᠡᠨᠳᠡ here"; }));
-    EXPECT_EQ(textDifference("ᠡᠨᠳᠡ " + pastedText), "");
-    setHTML(stored());
-    EXPECT_EQ(textDifference("ᠡᠨᠳᠡ " + pastedText), "") << "stored";
+    const auto [paragraphs, paragraphLines] = richParagraphs();
+    std::string paragraphsText = paragraphLines, paragraphsStored = "ᠡᠨᠳᠡ\n" + paragraphLines;
+    paragraphsText.erase(std::remove(paragraphsText.begin(), paragraphsText.end(), '\n'),
+                         paragraphsText.end());
+    // The markup, the note's text after the paste and as stored (one block a line).
+    const std::vector<std::array<std::string, 3>> pastes = {
+        {"<meta charset=\"utf-8\">" + run + "&nbsp;<b>ᠦᠰᠦᠭ</b>", "ᠡᠨᠳᠡ " + runText + "\u00a0ᠦᠰᠦᠭ",
+         "ᠡᠨᠳᠡ " + runText + "\u00a0ᠦᠰᠦᠭ"},
+        {"<meta charset=\"utf-8\">" + paragraphs, "ᠡᠨᠳᠡ " + paragraphsText, paragraphsStored},
+    };
+    for (const auto& [html, pastedText, storedText] : pastes) {
+        setHTML("<p>ᠡᠨᠳᠡ here</p>");
+        selectText("here");
+        pasteFromClipboard(html);
+        waitUntil([&] { return textDifference(pastedText).empty(); });
+        EXPECT_EQ(textDifference(pastedText), "") << html.substr(0, 80);
+        setHTML(stored());
+        eval("zelvo_editor.getText(); 1;");  // the whole of a long note in the page
+        EXPECT_EQ(textDifference(storedText), "") << "stored: " << html.substr(0, 80);
+    }
 }
 
 TEST_F(EditorPageTest, FormattingIsAFixedPointThroughThePage) {

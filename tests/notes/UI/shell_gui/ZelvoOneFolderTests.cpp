@@ -72,6 +72,21 @@ TEST_F(ZelvoOneFolderTest, ASecondProcessOnTheFolderSaysSoAndWritesNothing) {
     EXPECT_TRUE(first->running());
 }
 
+// A refused start stands in nobody's way: while it still shows why, the next start in its session
+// runs on a folder of its own.
+TEST_F(ZelvoOneFolderTest, ARefusedStartLeavesTheNextStartFree) {
+    auto first = startFirst();
+    PrivateSessionBus otherSession;
+    ZelvoProgram refused;
+    ASSERT_FALSE(refused.waitForLine("in use").empty());
+
+    TemporaryFolder other("zelvo-other-folder");
+    ScopedEnvironment elsewhere("ZELVO_DATA_DIR", other.path().string());
+    auto next = startFirst();
+    EXPECT_TRUE(next->running());
+    EXPECT_TRUE(fs::exists(other.path() / "database" / "note.db"));
+}
+
 // The same session: a second start is handed to the running Zelvo. Asking for another folder, it
 // is told which folder the running one uses, and nothing is made there; asking for the same
 // folder, it just brings the window back.

@@ -35,6 +35,16 @@ class ZelvoProgram {
             }
         return false;
     }
+    // Keeps reading the output for the span: a pace of the case's own (a moment after typing),
+    // never a wait for what the program does.
+    void readFor(std::chrono::milliseconds span) {
+        waitUntil(
+            [&] {
+                readWhatCame();
+                return false;
+            },
+            span);
+    }
     // Reads the output until a line holds the fragment; that line, empty when none did in time.
     std::string waitForLine(const std::string& fragment) {
         std::string line;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -33,9 +34,9 @@ class ZelvoProgramFixture : public ::testing::Test {
     explicit ZelvoProgramFixture(const std::string& name) : folders(name), m_name(name) {}
     void SetUp() override {
         DBUtil::initDBDirectory();
-        logCopy.open(testOutputPath(
-            m_name + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-            ".log"));
+        std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(test.begin(), test.end(), '/', '-');  // a parameterised case's, as "Case/1"
+        logCopy.open(testOutputPath(m_name + "-" + test + ".log"));
     }
     void TearDown() override { stop(); }
 
@@ -62,6 +63,10 @@ class ZelvoProgramFixture : public ::testing::Test {
     void start() {
         zelvo = std::make_unique<ZelvoProgram>(&logCopy);
         ASSERT_TRUE(waitForLogLine("webView:didFinishLoadForFrame")) << "no editor page";
+        ASSERT_NO_FATAL_FAILURE(findWindow());
+    }
+    // Waits for the window of the Zelvo started and learns where it is.
+    void findWindow() {
         std::string window =
             run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^Zelvo$"});
         ASSERT_FALSE(window.empty()) << "no window";

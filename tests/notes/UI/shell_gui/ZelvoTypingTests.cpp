@@ -1,5 +1,6 @@
 // The zelvo program on the test's display, typed into at a person's pace around a large note:
-// every key lands, in order, in the note it was typed into, on a busy machine too.
+// every key lands, in order, in the note it was typed into, on a busy machine too. What the
+// system keeps of the typing: nothing.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -10,6 +11,7 @@
 
 #include "notes/store/SQLite/DBUtil.h"
 #include "tests/notes/UI/shell_gui/ZelvoProgramFixture.h"
+#include "tests/support/CaughtSystemLog.h"
 #include "tests/support/ChildProcess.h"
 
 namespace {
@@ -97,6 +99,38 @@ TEST_F(ZelvoTypingTest, KeysTypedAroundALargeNoteLandInOrderBesideEightBusyProce
         busy.push_back(std::make_unique<ChildProcess>(
             std::vector<std::string>{"sh", "-c", "while :; do :; done"}));
     typeAroundALargeNote(5);
+}
+
+// With no log variable set, what Zelvo sends to the system log is its start and the user's own
+// commands: typing into a note and having it stored adds no record, and no record ever shows
+// what the note holds.
+TEST_F(ZelvoTypingTest, TypingLeavesNoRecordInTheSystemLog) {
+    CaughtSystemLog systemLog;
+    ScopedEnvironment quiet("ZELVO_LOG", std::nullopt);
+    const std::string word = "\u182E\u1823\u1829\u182D\u1823\u182F";
+    const int32_t id = addNote("<p>" + word + "</p>", 0);
+    auto storedHolds = [id](const std::string& typed) {
+        return waitUntil([&] { return storedText(id).find(typed) != std::string::npos; },
+                         kPatience);
+    };
+    zelvo = std::make_unique<ZelvoProgram>(&logCopy);
+    ASSERT_TRUE(
+        waitUntil([&] { return systemLog.holds("webView:didFinishLoadForFrame"); }, kPatience))
+        << "no editor page, or no record of its start";
+    ASSERT_NO_FATAL_FAILURE(findWindow());
+    // The note chosen and typed into once: what choosing it records is not the typing's.
+    ASSERT_TRUE(act(noteClick(0) + editorClick()));
+    ASSERT_TRUE(type("zelvo"));
+    ASSERT_TRUE(storedHolds("zelvo"));
+    const size_t chosen = systemLog.lines().size();
+
+    const std::string typed = "privatewordsonly";
+    ASSERT_TRUE(type(typed));
+    ASSERT_TRUE(storedHolds(typed));
+    EXPECT_EQ(systemLog.linesAfter(chosen), std::vector<std::string>{});
+    for (const std::string& line : systemLog.lines())
+        for (const std::string& text : {word, std::string("zelvo") + typed, typed})
+            EXPECT_EQ(line.find(text), std::string::npos) << line;
 }
 
 }  // namespace
