@@ -7,7 +7,6 @@
 #include "inputmethod/MongolianInputDelegate.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/foundation/RunLoop.h"
 #include "platform/imk/InputServer.h"
 #include "platform/notify/Notifier.h"
 #include "platform/ui/Backends.h"
@@ -135,11 +134,8 @@ TEST_F(DelegateTest, ChangesFromAnotherProcessAreAppliedAndShown) {
     waitpid(child, &status, 0);
     ASSERT_EQ(WEXITSTATUS(status), 0);
 
-    auto& loop = platform::RunLoop::mainRunLoop();
     // The file monitor reports the other program's change in its own time.
-    const platform::Date limit = platform::Date::now().dateByAddingTimeInterval(kPatience.count());
-    while (candidateFont().pointSize() != 40 && platform::Date::now() < limit)
-        loop.runUntilDate(platform::Date::now().dateByAddingTimeInterval(0.01));
+    waitUntil([&] { return candidateFont().pointSize() == 40; });
     EXPECT_EQ(candidateFont().pointSize(), 40);
 
     m_delegate->showPreferences();

@@ -7,7 +7,6 @@
 
 #include "platform/graphics/Image.h"
 #include "platform/web/WebView.h"
-#include "tests/support/MainLoopWait.h"
 #include "tests/support/Patience.h"
 
 // A page's answers awaited by turning the main loop, as a test (or a benchmark) reads them; an
@@ -15,7 +14,7 @@
 
 // Whether the page finished loading, and without failing.
 inline bool waitForLoad(platform::WebView& page, std::chrono::milliseconds patience = kPatience) {
-    return turnTheLoopUntil([&] { return !page.isLoading(); }, patience) && !page.loadFailed();
+    return waitUntil([&] { return !page.isLoading(); }, patience) && !page.loadFailed();
 }
 
 // The statement's answer; TimedOut when it did not come in time.
@@ -24,7 +23,7 @@ inline platform::JavaScriptResult evaluateNow(platform::WebView& page, const std
     auto answer = std::make_shared<std::optional<platform::JavaScriptResult>>();
     page.evaluateJavaScript(
         script, [answer](const platform::JavaScriptResult& result) { *answer = result; });
-    if (turnTheLoopUntil([&] { return answer->has_value(); }, patience)) return **answer;
+    if (waitUntil([&] { return answer->has_value(); }, patience)) return **answer;
     platform::JavaScriptResult late;
     late.status = platform::JavaScriptResult::Status::TimedOut;
     late.error = "the page did not answer in time";
@@ -36,7 +35,7 @@ inline std::optional<platform::Image> snapshotNow(platform::WebView& page,
                                                   std::chrono::milliseconds patience = kPatience) {
     auto picture = std::make_shared<std::optional<std::optional<platform::Image>>>();
     page.snapshot([picture](std::optional<platform::Image> taken) { *picture = std::move(taken); });
-    if (!turnTheLoopUntil([&] { return picture->has_value(); }, patience)) return std::nullopt;
+    if (!waitUntil([&] { return picture->has_value(); }, patience)) return std::nullopt;
     return **picture;
 }
 
@@ -53,7 +52,7 @@ inline bool printToPDFNow(platform::WebView& page, const std::string& path,
     page.printToPDF(path, setup, [outcome](bool printed, const std::string& why) {
         *outcome = Outcome{true, printed, why};
     });
-    bool finished = turnTheLoopUntil([&] { return outcome->done; }, patience);
+    bool finished = waitUntil([&] { return outcome->done; }, patience);
     if (failure) *failure = finished ? outcome->failure : "the page was not printed in time";
     return finished && outcome->printed;
 }

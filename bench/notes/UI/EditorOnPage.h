@@ -42,7 +42,7 @@ inline std::unique_ptr<zelvo::EditorViewController> editorOnPage(
 
 // Runs the loop until the editor's page operations (a switch, a save) are done.
 inline void settle(zelvo::EditorViewController& editor) {
-    turnTheLoopUntil([&] { return !editor.isBusy(); }, std::chrono::minutes(5));
+    waitUntil([&] { return !editor.isBusy(); }, std::chrono::minutes(5));
 }
 
 // The same page alone, loaded, with nothing of the controller around it: the floor.

@@ -88,12 +88,7 @@ class IBusTestClient {
         pumpUntil([] { return false; }, std::chrono::milliseconds(150));
     }
     bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
-        auto deadline = std::chrono::steady_clock::now() + timeout;
-        while (!done() && std::chrono::steady_clock::now() < deadline) {
-            g_main_context_iteration(nullptr, FALSE);
-            g_usleep(2000);
-        }
-        return done();
+        return waitUntil(done, timeout);
     }
 
     struct PreeditUpdate {

@@ -10,9 +10,13 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Backends.h"
 #include "platform/ui/gtk/GtkBackend.h"
+#include "platform/ui/gtk/GtkViewHost.h"
 #include "platform/ui/gtk/GtkWindowBackend.h"
 #include "platform/web/webkit/WebKitBackend.h"
 #include "tests/notes/UI/ZelvoFolders.h"
+#include "tests/support/GtkWaits.h"
+#include "tests/support/Patience.h"
+#include "tests/support/WebViewWaits.h"
 
 // Zelvo on the desktop for one test: private folders, the GTK and WebKit backends installed as the
 // program installs them, and the application delegate in place, taken back at the end.
@@ -30,6 +34,20 @@ class ZelvoDesktopFixture : public ::testing::Test {
     void TearDown() override {
         app.setDelegate(nullptr);
         installed.reset();
+    }
+
+    // Waits until the page has drawn what it holds now and the window has painted that, so that
+    // a picture of the screen shows it; whether it did in time.
+    static bool waitUntilPageOnScreen(platform::WebView& page, platform::Window& window) {
+        // The page's second animation frame comes once its first, the one holding what it holds
+        // now, has gone to the window.
+        evaluateNow(page,
+                    "window.testFrames = 0; requestAnimationFrame(function () { "
+                    "requestAnimationFrame(function () { window.testFrames = 2; }); }); 1;");
+        auto* host = dynamic_cast<platform::gtk::GtkViewHost*>(window.host());
+        return host &&
+               waitUntil([&] { return evaluateNow(page, "window.testFrames;").value == "2"; }) &&
+               waitForPaint(host->gtkWindow());
     }
 
     ZelvoFolders folders;

@@ -90,8 +90,7 @@ TEST(UserDefaults, AnotherProcessesChangeReachesTheMonitorAndPostsOnce) {
     ASSERT_TRUE(WIFEXITED(status));
 
     // The file monitor reports in its own time.
-    Date limit = Date::now().dateByAddingTimeInterval(kPatience.count());
-    while (changes.count == 0 && Date::now() < limit) RunLoop::mainRunLoop().iterate(false);
+    waitUntil([&] { return changes.count > 0; });
     EXPECT_EQ(changes.count, 1);
     EXPECT_EQ(defaults.integerForKey("isPUA"), 1);
     // Further monitor events for the same content change nothing and post nothing.

@@ -26,26 +26,10 @@
 
 namespace {
 
-constexpr int kPatienceMilliseconds = int(kPatience.count()) * 1000;
-
 // Dispatches what is already waiting (a destroyed window's last messages to the input method),
 // so that nothing of a case is left for the next one.
 void drainEvents() {
     while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
-}
-
-void pump(int milliseconds) {
-    const gint64 end = g_get_monotonic_time() + milliseconds * 1000;
-    while (g_get_monotonic_time() < end) {
-        drainEvents();
-        g_usleep(5000);
-    }
-}
-
-bool pumpUntil(const std::function<bool()>& done, int milliseconds) {
-    const gint64 end = g_get_monotonic_time() + milliseconds * 1000;
-    while (!done() && g_get_monotonic_time() < end) pump(20);
-    return done();
 }
 
 // Runs a helper to its end while the GTK loop keeps turning (the entry must answer the X server
@@ -54,8 +38,7 @@ std::string run(const std::vector<std::string>& argv) {
     ChildProcess child(argv, true);
     std::string output;
     // Helpers end quickly unless the machine is loaded: stopping one early would lose its keys.
-    const gint64 end = g_get_monotonic_time() + kPatience.count() * G_USEC_PER_SEC;
-    while (child.running() && g_get_monotonic_time() < end) pump(10);
+    waitUntil([&child] { return !child.running(); });
     for (std::string line = child.readLine(std::chrono::milliseconds(200)); !line.empty();
          line = child.readLine(std::chrono::milliseconds(50))) {
         output += line + "\n";
@@ -67,12 +50,10 @@ std::string run(const std::vector<std::string>& argv) {
 // on the screen; "" when it never shows.
 std::string windowTitled(const std::string& title) {
     std::string id;
-    pumpUntil(
-        [&] {
-            id = run({"xdotool", "search", "--onlyvisible", "--name", title});
-            return !id.empty();
-        },
-        kPatienceMilliseconds);
+    waitUntil([&] {
+        id = run({"xdotool", "search", "--onlyvisible", "--name", title});
+        return !id.empty();
+    });
     return id.substr(0, id.find('\n'));
 }
 
@@ -82,7 +63,7 @@ std::string windowTitled(const std::string& title) {
 IBusBus* quilloraForEveryField() {
     ibus_init();
     IBusBus* bus = ibus_bus_new();
-    pumpUntil([bus] { return ibus_bus_is_connected(bus); }, kPatienceMilliseconds);
+    waitUntil([bus] { return ibus_bus_is_connected(bus); });
     if (ibus_bus_is_connected(bus) && ibus_bus_set_global_engine(bus, "quillora")) return bus;
     g_object_unref(bus);
     return nullptr;
@@ -170,7 +151,7 @@ TEST_F(QuilloraTyping, WordChosenFromTheCandidateWindowLandsInTheEntry) {
     for (int attempt = 0; attempt < 6 && !candidatesShown; ++attempt) {
         gtk_entry_set_text(GTK_ENTRY(entry), "");
         typeKeys({"b"});
-        candidatesShown = pumpUntil(candidatesVisible, kPatienceMilliseconds / 6);
+        candidatesShown = waitUntil(candidatesVisible, kPatience / 6);
     }
     // The window's left edge stays at the caret, which moves on with every letter (the entry
     // reports it after drawing the preedit, so a window placed during the key would trail it).
@@ -178,11 +159,11 @@ TEST_F(QuilloraTyping, WordChosenFromTheCandidateWindowLandsInTheEntry) {
         const int x = candidateWindowX(), caret = caretRootX(entry);
         return x >= 0 && std::abs(x - caret) <= 2;
     };
-    EXPECT_TRUE(pumpUntil(windowAtCaret, kPatienceMilliseconds))
+    EXPECT_TRUE(waitUntil(windowAtCaret))
         << "window " << candidateWindowX() << ", caret " << caretRootX(entry);
     for (const char* letter : {"a", "r"}) {
         typeKeys({letter});
-        EXPECT_TRUE(pumpUntil(windowAtCaret, kPatienceMilliseconds))
+        EXPECT_TRUE(waitUntil(windowAtCaret))
             << letter << ": window " << candidateWindowX() << ", caret " << caretRootX(entry);
     }
     const std::string png = testOutputPath("quillora-typing.png").string();
@@ -210,36 +191,28 @@ TEST_F(QuilloraTyping, WordChosenFromTheCandidateWindowLandsInTheEntry) {
 
     typeKeys({"space"});
     const bool committed =
-        pumpUntil([entry] { return hasMongolian(gtk_entry_get_text(GTK_ENTRY(entry))); },
-                  kPatienceMilliseconds);
+        waitUntil([entry] { return hasMongolian(gtk_entry_get_text(GTK_ENTRY(entry))); });
     const std::string text = gtk_entry_get_text(GTK_ENTRY(entry));
     EXPECT_TRUE(committed) << "entry holds: " << text;
     EXPECT_EQ(text.find("bar"), std::string::npos) << text;
-    EXPECT_TRUE(pumpUntil(
-        [] {
-            return run({"xdotool", "search", "--onlyvisible", "--class", "^Quillora$"}).empty();
-        },
-        kPatienceMilliseconds))
-        << "the candidate window stayed";
+    EXPECT_TRUE(waitUntil([] {
+        return run({"xdotool", "search", "--onlyvisible", "--class", "^Quillora$"}).empty();
+    })) << "the candidate window stayed";
 
     // A click inside the entry while letters are composed: the entry resets its input context,
     // and the letters land in it once.
     typeKeys({"t", "a"});
     // The entry shows its text with the preedit in it.
-    ASSERT_TRUE(pumpUntil(
-        [entry] {
-            return std::string_view(pango_layout_get_text(gtk_entry_get_layout(GTK_ENTRY(entry))))
-                .ends_with("ta");
-        },
-        kPatienceMilliseconds))
-        << "no preedit";
+    ASSERT_TRUE(waitUntil([entry] {
+        return std::string_view(pango_layout_get_text(gtk_entry_get_layout(GTK_ENTRY(entry))))
+            .ends_with("ta");
+    })) << "no preedit";
     const std::string before = gtk_entry_get_text(GTK_ENTRY(entry));
     run({"xdotool", "mousemove", "--window", windowId, "30", "20", "click", "1"});
     EXPECT_TRUE(
-        pumpUntil([&] { return std::string(gtk_entry_get_text(GTK_ENTRY(entry))) != before; },
-                  kPatienceMilliseconds));
+        waitUntil([&] { return std::string(gtk_entry_get_text(GTK_ENTRY(entry))) != before; }));
     // The composition is over once its candidates are gone.
-    EXPECT_TRUE(pumpUntil([&] { return !candidatesVisible(); }, kPatienceMilliseconds));
+    EXPECT_TRUE(waitUntil([&] { return !candidatesVisible(); }));
     EXPECT_EQ(std::string(gtk_entry_get_text(GTK_ENTRY(entry))), before + "ta");
 
     g_object_unref(bus);
@@ -302,11 +275,11 @@ TEST_F(QuilloraTyping, LettersComposedWhenTheFocusLeavesLandOnceInAPageAndATextV
     for (int attempt = 0; attempt < 6 && !composing; ++attempt) {
         gtk_text_buffer_set_text(buffer, "", -1);
         typeKeys({"b"});
-        composing = pumpUntil([&] { return preedit == "b"; }, kPatienceMilliseconds / 6);
+        composing = waitUntil([&] { return preedit == "b"; }, kPatience / 6);
     }
     ASSERT_TRUE(composing) << "the engine composed nothing";
     typeKeys({"BackSpace"});
-    ASSERT_TRUE(pumpUntil([&] { return preedit.empty(); }, kPatienceMilliseconds));
+    ASSERT_TRUE(waitUntil([&] { return preedit.empty(); }));
     gtk_text_buffer_set_text(buffer, "", -1);
 
     // The button takes the focus when clicked, as a toolbar's or a list's would.
@@ -315,7 +288,7 @@ TEST_F(QuilloraTyping, LettersComposedWhenTheFocusLeavesLandOnceInAPageAndATextV
         gtk_widget_translate_coordinates(button, window, 10, 10, &x, &y);
         run({"xdotool", "mousemove", "--window", windowId, std::to_string(x), std::to_string(y),
              "click", "1"});
-        return pumpUntil([button] { return gtk_widget_has_focus(button); }, kPatienceMilliseconds);
+        return waitUntil([button] { return gtk_widget_has_focus(button); });
     };
     auto occurrences = [](const std::string& text, const std::string& part) {
         int count = 0;
@@ -328,17 +301,13 @@ TEST_F(QuilloraTyping, LettersComposedWhenTheFocusLeavesLandOnceInAPageAndATextV
     evaluateNow(*page, "field.focus();");
     typeKeys({"b", "a", "r", "space", "t", "a"});
     auto pageText = [&page] { return evaluateNow(*page, "field.textContent;").value.value_or(""); };
-    EXPECT_TRUE(pumpUntil(
-        [&] {
-            const std::string text = pageText();
-            return hasMongolian(text) && text.size() > 2 && text.substr(text.size() - 2) == "ta";
-        },
-        kPatienceMilliseconds))
-        << pageText();
+    EXPECT_TRUE(waitUntil([&] {
+        const std::string text = pageText();
+        return hasMongolian(text) && text.size() > 2 && text.substr(text.size() - 2) == "ta";
+    })) << pageText();
     ASSERT_TRUE(clickButton());
     EXPECT_TRUE(
-        pumpUntil([&] { return evaluateNow(*page, "window.left === true;").value == "true"; },
-                  kPatienceMilliseconds));
+        waitUntil([&] { return evaluateNow(*page, "window.left === true;").value == "true"; }));
     const std::string inPage = pageText();
     EXPECT_TRUE(hasMongolian(inPage)) << inPage;
     EXPECT_EQ(occurrences(inPage, "ta"), 1) << inPage;
@@ -346,12 +315,10 @@ TEST_F(QuilloraTyping, LettersComposedWhenTheFocusLeavesLandOnceInAPageAndATextV
 
     gtk_widget_grab_focus(textView);
     typeKeys({"b", "a", "r", "space", "t", "a"});
-    EXPECT_TRUE(pumpUntil([&] { return preedit == "ta" && hasMongolian(viewText()); },
-                          kPatienceMilliseconds))
+    EXPECT_TRUE(waitUntil([&] { return preedit == "ta" && hasMongolian(viewText()); }))
         << viewText() << " / " << preedit;
     ASSERT_TRUE(clickButton());
-    EXPECT_TRUE(pumpUntil([&] { return viewText().find("ta") != std::string::npos; },
-                          kPatienceMilliseconds));
+    EXPECT_TRUE(waitUntil([&] { return viewText().find("ta") != std::string::npos; }));
     const std::string inView = viewText();
     EXPECT_TRUE(hasMongolian(inView)) << inView;
     EXPECT_EQ(occurrences(inView, "ta"), 1) << inView;

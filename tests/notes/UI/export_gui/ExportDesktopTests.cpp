@@ -24,7 +24,6 @@
 #include "tests/notes/UI/ZelvoDesktopFixture.h"
 #include "tests/support/FileContents.h"
 #include "tests/support/FullDiskFolder.h"
-#include "tests/support/MainLoopWait.h"
 #include "tests/support/Patience.h"
 #include "tests/support/RecordedAlerts.h"
 #include "tests/support/TestOutput.h"
@@ -93,7 +92,7 @@ class ExportDesktopTest : public ZelvoDesktopFixture {
     // Save As, until what it does shows (the editor's page is read and printed in its time).
     static void saveAs(zelvo::MainWindowController& controller, const std::function<bool()>& done) {
         controller.saveDocumentAs();
-        ASSERT_TRUE(turnTheLoopUntil(done));
+        ASSERT_TRUE(waitUntil(done));
     }
 };
 

@@ -6,7 +6,6 @@
 #include "platform/ui/Button.h"
 #include "platform/web/JavaScriptString.h"
 #include "platform/web/webkit/WebKitBackend.h"
-#include "tests/support/MainLoopWait.h"
 #include "tests/support/Patience.h"
 #include "tests/support/TestOutput.h"
 #include "tests/support/WebViewWaits.h"
@@ -43,11 +42,11 @@ class EditorOnPageTest : public ::testing::Test {
     // The list's choice, and the switch it sets off done.
     void choose(std::shared_ptr<NoteObject> chosen) {
         editor->noteSelectionChanged(std::move(chosen));
-        ASSERT_TRUE(turnTheLoopUntil([&] { return !editor->isBusy(); }));
+        ASSERT_TRUE(waitUntil([&] { return !editor->isBusy(); }));
     }
     void save() {
         editor->saveDocument();
-        ASSERT_TRUE(turnTheLoopUntil([&] { return !editor->isBusy(); }));
+        ASSERT_TRUE(waitUntil([&] { return !editor->isBusy(); }));
     }
     std::string eval(const std::string& script) {
         return evaluateNow(*editor->webview(), script, kPatience).value.value_or("<absent>");

@@ -26,7 +26,6 @@
 #include "tests/notes/UI/ZelvoDesktopFixture.h"
 #include "tests/support/FileContents.h"
 #include "tests/support/LoopbackHTTPServer.h"
-#include "tests/support/MainLoopWait.h"
 #include "tests/support/ModeBitsVfs.h"
 #include "tests/support/Patience.h"
 #include "tests/support/TestOutput.h"
@@ -43,19 +42,19 @@ class EditorInZelvoTest : public ZelvoDesktopFixture {
     void deliverQueuedNotices() {
         while (platform::RunLoop::mainRunLoop().iterate(false)) {
         }
-        ASSERT_TRUE(turnTheLoopUntil([&] { return !editor || !editor->isBusy(); }));
+        ASSERT_TRUE(waitUntil([&] { return !editor || !editor->isBusy(); }));
     }
     std::optional<std::string> editorHTML() {
         std::optional<std::optional<std::string>> html;
         editor->getHTML([&](std::optional<std::string> answer) { html = std::move(answer); });
-        EXPECT_TRUE(turnTheLoopUntil([&] { return html.has_value(); }));
+        EXPECT_TRUE(waitUntil([&] { return html.has_value(); }));
         return html.value_or(std::nullopt);
     }
     bool quits() {
         std::optional<bool> quit;
         delegate.applicationShouldTerminate(platform::TerminationAsker::User,
                                             [&](bool answer) { quit = answer; });
-        EXPECT_TRUE(turnTheLoopUntil([&] { return quit.has_value(); }));
+        EXPECT_TRUE(waitUntil([&] { return quit.has_value(); }));
         return quit.value_or(false);
     }
     std::optional<std::string> storedText(int32_t id) {
@@ -299,7 +298,7 @@ TEST_F(EditorInZelvoTest, ANoteWithMalformedBytesShowsEveryReadableCharacterEver
         std::filesystem::remove(base + format);
         std::optional<bool> written;
         exporter.exportToPath(format, base + format, [&](bool done) { written = done; });
-        ASSERT_TRUE(turnTheLoopUntil([&] { return written.has_value(); })) << format;
+        ASSERT_TRUE(waitUntil([&] { return written.has_value(); })) << format;
         ASSERT_TRUE(*written) << format;
     }
     EXPECT_NE(fileContents(base + ".txt").find(shownText), std::string::npos);
@@ -323,8 +322,7 @@ TEST_F(EditorInZelvoTest, ANoteWithMalformedBytesShowsEveryReadableCharacterEver
         host->layoutNativeViews();
     }
     backend->processPendingEvents();
-    platform::RunLoop::mainRunLoop().runUntilDate(
-        platform::Date::now().dateByAddingTimeInterval(0.5));
+    EXPECT_TRUE(waitUntilPageOnScreen(*editor->webview(), *window->window()));
     std::optional<platform::Image> shot = backend->snapshot(window->window()->frame());
     ASSERT_TRUE(shot);
     EXPECT_TRUE(shot->writePNG(testOutputPath("zelvo-malformed-note.png").string()));
@@ -403,12 +401,10 @@ TEST_F(EditorInZelvoTest, NotesOpenedAndPreviewedRequestNothingFromTheNetwork) {
         "d.naturalWidth + ' ' + (f.naturalWidth > 0); })()";
     for (platform::WebView* page : {editor->webview(), previewPage}) {
         std::string shown;
-        for (int tries = 0; tries < 100 && shown.empty(); ++tries) {
-            shown = evaluateNow(*page, widths, kPatience).value.value_or("");
-            if (shown.empty())
-                platform::RunLoop::mainRunLoop().runUntilDate(
-                    platform::Date::now().dateByAddingTimeInterval(0.05));
-        }
+        waitUntil([&] {
+            shown = evaluateNow(*page, widths).value.value_or("");
+            return !shown.empty();
+        });
         EXPECT_EQ(shown, "2 true") << (page == previewPage ? "preview" : "editor");
     }
 }

@@ -79,11 +79,14 @@ class EditorPageTest : public ::testing::Test {
                 html.replace(at, std::string(from).size(), to);
         return styled(html);
     }
-    // Lets queued page work (image errors, timers) run.
-    void settle() {
-        eval("new Promise(function (done) { setTimeout(function () { done(1); }, 150); }); 1;");
-        evaluateNow(*view, "(function(){var e=Date.now()+150;while(Date.now()<e){}return 1;})();");
-        waitForLoad(*view, std::chrono::milliseconds(200));
+    // Waits until every picture in the page has loaded or failed: a handler that slipped through
+    // has had its turn by the next statement.
+    void waitForPictures() {
+        EXPECT_TRUE(waitUntil([&] {
+            return eval(
+                       "Array.prototype.every.call(document.images, function (i) { return "
+                       "i.complete; });") == "true";
+        }));
     }
     void selectText(const std::string& fragment) {
         eval(
@@ -176,9 +179,8 @@ TEST_F(EditorPageTest, ANoteNeverRunsScript) {
         "<svg><script>document.title='svg ran'</script><a><set attributeName=\"href\" "
         "to=\"javascript:document.title='set ran'\"/><text>t</text></a></svg>"
         "<iframe srcdoc=\"<script>parent.document.title='frame ran'</script>\"></iframe>");
-    settle();
+    waitForPictures();
     eval("var a = document.querySelector('a'); if (a) a.click(); 1;");
-    settle();
     EXPECT_EQ(eval("document.title;"), "Zelvo");
     std::string html = eval("zelvo_editor.getHTML();");
     EXPECT_EQ(html.find("onerror"), std::string::npos) << html;
@@ -192,7 +194,7 @@ TEST_F(EditorPageTest, ANoteNeverRunsScript) {
     eval(
         "document.getElementById('zelvo_content').innerHTML = '<img src=\"y\" "
         "onerror=\"document.title=\\'policy failed\\'\">'; 1;");
-    settle();
+    waitForPictures();
     EXPECT_EQ(eval("document.title;"), "Zelvo");
     // Pasted web content is cleaned on its way in.
     setHTML("<p>paste here</p>");
@@ -200,7 +202,7 @@ TEST_F(EditorPageTest, ANoteNeverRunsScript) {
     paste(
         "<b onmouseover=\"x()\">pasted</b><img src=\"z\" onerror=\"document.title='paste "
         "ran'\"><script>document.title='paste script'</script>");
-    settle();
+    waitForPictures();
     EXPECT_EQ(eval("document.title;"), "Zelvo");
     std::string pasted = eval("zelvo_editor.getHTML();");
     EXPECT_NE(pasted.find("pasted"), std::string::npos) << pasted;
@@ -254,9 +256,7 @@ TEST_F(EditorPageTest, APasteFromAnotherProgramKeepsEverySpace) {
         setHTML("<p>ᠡᠨᠳᠡ here</p>");
         selectText("here");
         pasteFromClipboard(html);
-        auto deadline = std::chrono::steady_clock::now() + kPatience;
-        while (textDifference(pastedText) != "" && std::chrono::steady_clock::now() < deadline)
-            settle();
+        waitUntil([&] { return textDifference(pastedText).empty(); });
         EXPECT_EQ(textDifference(pastedText), "") << html.substr(0, 80);
         setHTML(stored());
         eval("zelvo_editor.getText(); 1;");  // the whole of a long note in the page
@@ -368,7 +368,11 @@ TEST_F(EditorPageTest, EditsAreCountedFromTheNotesShowingAndOnlyTheUsers) {
     std::string note = "<P>first<BR/></P>";
     for (int i = 0; i < 3000; ++i) note += "<p>ᠮᠣᠩᠭᠣᠯ ᠪᠢᠴᠢᠭ " + std::to_string(i) + "</p>";
     eval("zelvo_editor.setHTML(" + quoteJavaScriptString(note) + ", 41);");
-    settle();
+    // The rest of the note comes in.
+    ASSERT_TRUE(waitUntil([&] {
+        return eval("document.getElementById('zelvo_content').lastElementChild.textContent;") ==
+               "ᠮᠣᠩᠭᠣᠯ ᠪᠢᠴᠢᠭ 2999";
+    }));
     eval(
         "zelvo_editor.setEditable(false); zelvo_editor.setEditable(true); "
         "zelvo_editor.setPlaceholder('p'); zelvo_editor.getText(); 1;");

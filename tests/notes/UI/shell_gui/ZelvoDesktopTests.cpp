@@ -27,7 +27,6 @@
 #include "platform/ui/gtk/GtkWindowBackend.h"
 #include "platform/web/WebContentView.h"
 #include "tests/notes/UI/ZelvoDesktopFixture.h"
-#include "tests/support/MainLoopWait.h"
 #include "tests/support/Patience.h"
 #include "tests/support/PrivateWindowManager.h"
 #include "tests/support/TestOutput.h"
@@ -153,21 +152,11 @@ class ZelvoManagedDesktopTest : public ZelvoDesktopTest {
     static bool sameRect(const GdkRectangle& a, const GdkRectangle& b) {
         return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
     }
-    // Turns the loop until the condition holds, or the time is up; whether it holds.
-    bool waitFor(const std::function<bool()>& condition) {
-        const auto deadline = std::chrono::steady_clock::now() + kPatience;
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            backend->processPendingEvents();
-            g_usleep(2000);
-        }
-        return true;
-    }
     // Waits until the manager has framed the window and given it the content size: the desktop
     // window is as large as that and the menu bar.
     bool waitUntilManaged(platform::gtk::GtkViewHost& host, platform::Window& window,
                           platform::Size size) {
-        return waitFor([&] {
+        return waitUntil([&] {
             GdkWindow* desktop = gtk_widget_get_window(host.gtkWindow());
             GdkRectangle frame = managedFrame(host);
             return host.isMapped() && frame.height > gdk_window_get_height(desktop) &&
@@ -229,7 +218,7 @@ TEST_F(ZelvoManagedDesktopTest, OpeningAndClosingThePreviewLeavesTheMainWindowWh
             preview.performClose();
         });
         controller.preview();  // shown once the editor page gave its HTML
-        ASSERT_TRUE(turnTheLoopUntil([&] { return ran; }));
+        ASSERT_TRUE(waitUntil([&] { return ran; }));
         EXPECT_TRUE(opened);
         ASSERT_GT(host->chromeHeight(), 0) << "the menu bar is back";
         ASSERT_TRUE(waitUntilManaged(*host, window, before.size))
@@ -253,7 +242,7 @@ TEST_F(ZelvoManagedDesktopTest, TheSourceWindowOpensOnTheMainWindowsScreenWithou
     zelvo::MainWindowController& controller = *delegate.window();
     auto* editor = dynamic_cast<zelvo::EditorViewController*>(controller.editorViewController());
     ASSERT_NE(editor, nullptr);
-    ASSERT_TRUE(waitFor([&] { return editor->editorLoaded(); }));
+    ASSERT_TRUE(waitUntil([&] { return editor->editorLoaded(); }));
     ASSERT_TRUE(waitUntilManaged(*host, *controller.window(), controller.window()->frame().size));
     GdkRectangle screen{};
     gdk_monitor_get_workarea(
@@ -274,7 +263,7 @@ TEST_F(ZelvoManagedDesktopTest, TheSourceWindowOpensOnTheMainWindowsScreenWithou
         source.performClose();
     });
     editor->showHTMLSource();  // shown once the page gave its HTML
-    ASSERT_TRUE(turnTheLoopUntil([&] { return ran; }));
+    ASSERT_TRUE(waitUntil([&] { return ran; }));
     ASSERT_TRUE(framed.has_value()) << "the source window was not framed";
     EXPECT_EQ(sourceMenuBar, 0);
     EXPECT_GT(host->chromeHeight(), 0) << "the main window keeps its menu bar";
@@ -294,7 +283,7 @@ TEST_F(ZelvoManagedDesktopTest, AtItsSmallestTheWindowShowsEveryPanelAndButton) 
     platform::Window& window = *controller.window();
     auto* editor = dynamic_cast<zelvo::EditorViewController*>(controller.editorViewController());
     ASSERT_NE(editor, nullptr);
-    ASSERT_TRUE(waitFor([&] { return editor->editorLoaded(); }));
+    ASSERT_TRUE(waitUntil([&] { return editor->editorLoaded(); }));
     ASSERT_TRUE(waitUntilManaged(*host, window, window.frame().size));
     controller.menuExpandInfo();
     controller.menuExpandLog();
@@ -314,7 +303,7 @@ TEST_F(ZelvoManagedDesktopTest, AtItsSmallestTheWindowShowsEveryPanelAndButton) 
         // A resize reaches the widgets at GTK's next layout pass.
         const auto& items = editor->toolbar().view()->items();
         ASSERT_EQ(items.size(), 24u);
-        EXPECT_TRUE(waitFor([&] {
+        EXPECT_TRUE(waitUntil([&] {
             return std::all_of(items.begin(), items.end(), [&](const auto& item) {
                 return shownInside(widgetOf(item.get()), *host);
             });
@@ -423,13 +412,12 @@ TEST_F(PreviewPageTest, ShowsTheNoteFullScreenUntilItsCloseControl) {
     bool coversScreen = false;
     platform::RunLoop::mainRunLoop().performBlock([&] {
         settle(window);
-        // Give the page a moment to draw into its place in the window.
-        platform::RunLoop::mainRunLoop().runUntilDate(
-            platform::Date::now().dateByAddingTimeInterval(0.6));
         // Full screen: the window covers the main screen.
         std::optional<platform::Screen> screen = platform::Screen::mainScreen();
         ASSERT_TRUE(screen.has_value());
-        coversScreen = window.isFullScreen() && window.frame() == screen->frame();
+        coversScreen =
+            waitUntil([&] { return window.isFullScreen() && window.frame() == screen->frame(); });
+        EXPECT_TRUE(waitUntilPageOnScreen(page, window));
         if (std::optional<platform::Image> image = backend->snapshot(screen->frame()))
             image->writePNG(testOutputPath("zelvo-preview.png").string());
         // The page's own close control.

@@ -14,7 +14,6 @@
 #include "notes/store/SQLite/DBUtil.h"
 #include "sqdb/SQDatabase.h"
 #include "tests/notes/UI/shell_gui/ZelvoProgramFixture.h"
-#include "tests/support/ChildProcess.h"
 #include "tests/support/Patience.h"
 #include "tests/support/StandInDBusService.h"
 
@@ -32,16 +31,6 @@ class ZelvoProgramTest : public ZelvoProgramFixture {
         ASSERT_EQ(kill(-zelvo->pid(), SIGKILL), 0);
         waitUntil([&] { return !zelvo->running(); });
     }
-    // Reads the log until a save has stored the fragment in the note; whether one did in time.
-    // The store is read when a save has just ended, never while one writes.
-    bool waitUntilStored(int32_t id, const std::string& fragment) {
-        auto deadline = Clock::now() + kPatience;
-        while (Clock::now() < deadline)
-            if (zelvo->readLine(std::chrono::milliseconds(200)).find(saved) != std::string::npos &&
-                storedText(id).find(fragment) != std::string::npos)
-                return true;
-        return false;
-    }
     // Shows the note in the editor and places the caret there: what is typed now goes into it.
     void openForTyping(int32_t id, int row) {
         ASSERT_TRUE(clickNote(row));
@@ -49,15 +38,10 @@ class ZelvoProgramTest : public ZelvoProgramFixture {
         ASSERT_TRUE(clickEditor());
         ASSERT_TRUE(waitForLogLine(caretPlaced));
     }
-    // The switch to the note has begun: the list's choice reached the editor.
-    static std::string chosen(int32_t id) {
-        return "noteSelectionChanged] note " + std::to_string(id) + ",";
-    }
     // The page has put its caret where the editor was clicked. The click and the keys reach the
     // page by different ways, and a key that comes before the caret is lost.
     static constexpr const char* caretPlaced = "webViewDidChangeSelection";
     static constexpr const char* saving = "saving... ...";
-    static constexpr const char* saved = "... ... saved!";
 };
 
 TEST_F(ZelvoProgramTest, WhatIsTypedIsStoredOnceTypingPausesAndSurvivesKill9) {
@@ -125,7 +109,7 @@ TEST_F(ZelvoProgramTest, KeysTypedWhileALargeNoteIsSavedStayInIt) {
     ASSERT_TRUE(clickNote(0));
     ASSERT_TRUE(waitForLogLine(shown(big)));
     ASSERT_TRUE(clickEditor());
-    zelvo->readFor(std::chrono::milliseconds(300));
+    ASSERT_TRUE(waitForLogLine(caretPlaced));
     ASSERT_TRUE(type("v"));
     ASSERT_EQ(std::system("xdotool key ctrl+s >/dev/null 2>&1"), 0);
     ASSERT_TRUE(type("www"));

@@ -66,7 +66,7 @@ class ZelvoPageEndsTest : public ZelvoProgramFixture {
     }
     bool waitForDialog() {
         return waitUntil([&] {
-            zelvo->readLine(std::chrono::milliseconds(20));
+            zelvo->readWhatCame();
             return visibleWindows() >= 2;
         });
     }
@@ -75,10 +75,7 @@ class ZelvoPageEndsTest : public ZelvoProgramFixture {
         ASSERT_TRUE(clickEditor());
         ASSERT_TRUE(waitForLogLine("webViewDidChangeSelection"));
         ASSERT_TRUE(type(keys));
-        ASSERT_TRUE(waitUntil([&] {
-            zelvo->readLine(std::chrono::milliseconds(50));
-            return storedText(note).find(keys) != std::string::npos;
-        })) << storedText(note);
+        ASSERT_TRUE(waitUntilStored(note, keys)) << storedText(note);
     }
 };
 
@@ -144,7 +141,7 @@ TEST_F(ZelvoPageEndsTest, ClicksAtOneSpotInTwoNotesSelectNothing) {
     ASSERT_TRUE(waitForLogLine(shown(second)));
     ASSERT_TRUE(clickNote(1));  // back to the first note, now second in the list: the other stored
     ASSERT_TRUE(waitUntil([&] {
-        zelvo->readLine(std::chrono::milliseconds(50));
+        zelvo->readWhatCame();
         return storedText(second).find("def") != std::string::npos &&
                storedText(first).find("abc") != std::string::npos;
     })) << storedText(second);

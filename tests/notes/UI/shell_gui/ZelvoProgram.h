@@ -20,37 +20,43 @@ class ZelvoProgram {
         : m_process(std::vector<std::string>{"sh", "-c", "exec \"$0\" 2>&1", ZELVO_PROGRAM}, true),
           m_logCopy(logCopy) {}
 
-    // One line of the output, empty when none came in time.
-    std::string readLine(std::chrono::milliseconds timeout) {
-        std::string line = m_process.readLine(timeout);
-        if (!line.empty()) {
-            m_lastLineAt = Clock::now();
-            if (m_logCopy) *m_logCopy << line << "\n" << std::flush;
+    // Reads all the output that came: a program must never block on a full pipe, so a wait
+    // reads it each time it looks.
+    void readWhatCame() {
+        while (!nextLine().empty()) {
         }
-        return line;
+    }
+    // Reads what the output holds now up to the first line holding the fragment; whether one did.
+    bool readToLineWith(const std::string& fragment, std::string* found = nullptr) {
+        for (std::string line = nextLine(); !line.empty(); line = nextLine())
+            if (line.find(fragment) != std::string::npos) {
+                if (found) *found = line;
+                return true;
+            }
+        return false;
+    }
+    // Keeps reading the output for the span: a pace of the case's own (a moment after typing),
+    // never a wait for what the program does.
+    void readFor(std::chrono::milliseconds span) {
+        waitUntil(
+            [&] {
+                readWhatCame();
+                return false;
+            },
+            span);
     }
     // Reads the output until a line holds the fragment; that line, empty when none did in time.
     std::string waitForLine(const std::string& fragment) {
-        const auto deadline = Clock::now() + kPatience;
-        while (Clock::now() < deadline) {
-            std::string line = readLine(std::chrono::milliseconds(200));
-            if (line.find(fragment) != std::string::npos) return line;
-        }
-        return {};
-    }
-    // Keeps reading the output (a program must never block on a full pipe) for a while.
-    void readFor(std::chrono::milliseconds span) {
-        const auto end = Clock::now() + span;
-        while (Clock::now() < end) readLine(std::chrono::milliseconds(50));
+        std::string line;
+        waitUntil([&] { return readToLineWith(fragment, &line); });
+        return line;
     }
     // Keeps reading the output until the program ends; whether it did in time.
     bool waitForEnd() {
-        return waitUntil(
-            [&] {
-                readLine(std::chrono::milliseconds(20));
-                return !m_process.running();
-            },
-            kPatience);
+        return waitUntil([&] {
+            readWhatCame();
+            return !m_process.running();
+        });
     }
     // When the last line came.
     Clock::time_point lastLineAt() const { return m_lastLineAt; }
@@ -61,6 +67,16 @@ class ZelvoProgram {
     void stop() { m_process.stop(); }
 
   private:
+    // A whole line the output holds now, empty when it holds none.
+    std::string nextLine() {
+        std::string line = m_process.readLine(std::chrono::milliseconds(0));
+        if (!line.empty()) {
+            m_lastLineAt = Clock::now();
+            if (m_logCopy) *m_logCopy << line << "\n" << std::flush;
+        }
+        return line;
+    }
+
     ChildProcess m_process;
     std::ostream* m_logCopy;
     Clock::time_point m_lastLineAt;

@@ -87,6 +87,18 @@ class ZelvoProgramFixture : public ::testing::Test {
     bool waitForLogLine(const std::string& fragment) {
         return !zelvo->waitForLine(fragment).empty();
     }
+    // Reads the log until a save has stored the fragment in the note; whether one did in time.
+    // The store is read when a save has just ended, never while one writes.
+    bool waitUntilStored(int32_t id, const std::string& fragment) {
+        return waitUntil([&] {
+            return zelvo->readToLineWith("... ... saved!") &&
+                   storedText(id).find(fragment) != std::string::npos;
+        });
+    }
+    // The switch to the note has begun: the list's choice reached the editor.
+    static std::string chosen(int32_t id) {
+        return "noteSelectionChanged] note " + std::to_string(id) + ",";
+    }
     static std::string shown(int32_t id) {
         return "note " + std::to_string(id) + " is in the page and takes typing";
     }

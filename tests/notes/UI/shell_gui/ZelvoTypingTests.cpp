@@ -46,9 +46,9 @@ class ZelvoTypingTest : public ZelvoProgramFixture {
             DBUtil::deleteNoteWithID(int32_t(row.at("n_id").longLongValue()));
     }
 
-    // Notes small, 5 MB, small. Row 1, row 2, a person's pause, the editor and twenty letters
-    // typed, then at once row 3, the editor and three letters; then another note, so that the
-    // third is stored. A round each time on a fresh start, the list in its first order.
+    // Notes small, 5 MB, small. Row 1, row 2, once the editor has its choice the editor and twenty
+    // letters typed, then at once row 3, the editor and three letters, stored once typing pauses.
+    // A round each time on a fresh start, the list in its first order.
     void typeAroundALargeNote(int rounds) {
         const std::string small = "<p>\u182E\u1823\u1829\u182D\u1823\u182F</p>";
         std::string paragraph = "<p>";
@@ -66,15 +66,17 @@ class ZelvoTypingTest : public ZelvoProgramFixture {
             ASSERT_NO_FATAL_FAILURE(start());
             ASSERT_TRUE(clickNote(0));
             ASSERT_TRUE(waitForLogLine(shown(first)));
+            ASSERT_TRUE(clickNote(1));
+            ASSERT_TRUE(waitForLogLine(chosen(big)));
             // One xdotool each: "type" takes the rest of its words as the text.
-            ASSERT_TRUE(act(noteClick(1) + " sleep 0.3" + editorClick()));
+            ASSERT_TRUE(clickEditor());
             ASSERT_TRUE(type(typed, 30));
             ASSERT_TRUE(act(noteClick(2) + editorClick()));
             ASSERT_TRUE(type("zyx", 30));
             ASSERT_TRUE(waitForLogLine(shown(third)));
-            // The large note, stored when the third was chosen, now heads the list.
-            ASSERT_TRUE(clickNote(0));
-            ASSERT_TRUE(waitForLogLine(shown(big)));
+            // Not a click on another note: on a busy machine the pause may store the third first,
+            // which then heads the list and takes the click.
+            ASSERT_TRUE(waitUntilStored(third, "zyx")) << storedText(third);
             stop();
             EXPECT_EQ(storedText(first), small);
             EXPECT_EQ(typings(lettersOf(storedText(big), typed), typed), 1)

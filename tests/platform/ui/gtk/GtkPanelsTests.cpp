@@ -11,16 +11,11 @@
 #include "platform/ui/PreferencePanel.h"
 #include "platform/ui/gtk/GtkPanels.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/GtkWaits.h"
+#include "tests/support/Patience.h"
 #include "tests/support/TestOutput.h"
 
 namespace {
-
-void settle() {
-    for (int i = 0; i < 20; ++i) {
-        while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
-        g_usleep(5000);
-    }
-}
 
 GtkWindow* toplevelTitled(const std::string& title) {
     GList* windows = gtk_window_list_toplevels();
@@ -69,7 +64,6 @@ TEST_F(GtkPanels, CheckBoxActsForTheUserOnlyAndShowsTheProgramsState) {
     panel.setCheckBoxState("isPUA", true);
     panel.setFont("fontName", "Noto Sans Mongolian", 22);
     panel.makeKeyAndOrderFront();
-    settle();
 
     GtkWindow* window = toplevelTitled("Quillora Preferences test");
     ASSERT_NE(window, nullptr);
@@ -77,37 +71,33 @@ TEST_F(GtkPanels, CheckBoxActsForTheUserOnlyAndShowsTheProgramsState) {
     GtkWidget* box = descendantNamed(GTK_WIDGET(window), "isPUA");
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(box)));
+    EXPECT_TRUE(waitForPaint(GTK_WIDGET(window)));
     const std::string png = testOutputPath("quillora-preferences.png").string();
     ChildProcess shot({"import", "-window", "root", "-crop", "500x200+0+0", png});
-    for (int i = 0; i < 300 && shot.running(); ++i) settle();
+    // The picture is taken before the panel changes.
+    EXPECT_TRUE(waitUntil([&] { return !shot.running(); }));
 
     gtk_button_clicked(GTK_BUTTON(box));
-    settle();
     EXPECT_EQ(toggles, std::vector<bool>{false});
     EXPECT_FALSE(panel.checkBoxState("isPUA"));
 
     panel.setCheckBoxState("isPUA", true);  // another program turned it on
-    settle();
     EXPECT_TRUE(gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(box)));
     EXPECT_EQ(toggles.size(), 1u);
 
     // Closing the window hides the panel; it comes back as it was.
     gtk_window_close(window);
-    settle();
-    EXPECT_FALSE(panel.isVisible());
+    EXPECT_TRUE(waitUntil([&] { return !panel.isVisible(); }));
     EXPECT_FALSE(gtk_widget_get_visible(GTK_WIDGET(window)));
     panel.makeKeyAndOrderFront();
-    settle();
     EXPECT_TRUE(gtk_widget_get_visible(GTK_WIDGET(window)));
     panel.orderOut();
-    settle();
 }
 
 TEST_F(GtkPanels, AboutPanelShowsNameAndVersion) {
     platform::AboutPanel panel(
         {"Quillora", "1.0.0", "Traditional Mongolian input method.", "", std::nullopt});
     panel.makeKeyAndOrderFront();
-    settle();
     GtkAboutDialog* dialog = nullptr;
     GList* windows = gtk_window_list_toplevels();
     for (GList* w = windows; w; w = w->next) {

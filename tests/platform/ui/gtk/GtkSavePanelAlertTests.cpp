@@ -12,7 +12,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/gtk/GtkApplicationBackend.h"
 #include "platform/ui/gtk/GtkBackend.h"
-#include "tests/support/MainLoopWait.h"
+#include "tests/support/Patience.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestOutput.h"
 
@@ -176,7 +176,7 @@ TEST_F(GtkPanelTest, AlertSheetIsAnsweredLaterThroughTheButtonPressed) {
     std::optional<int> answered;
     alert.beginSheetModal([&](int response) { answered = response; });
     EXPECT_FALSE(answered);
-    ASSERT_TRUE(turnTheLoopUntil([&] { return answered.has_value(); }));
+    ASSERT_TRUE(waitUntil([&] { return answered.has_value(); }));
     EXPECT_EQ(*answered, Alert::FirstButtonReturn + 1);
     EXPECT_TRUE(hand.worked());
 }

@@ -14,7 +14,6 @@
 #include "platform/ui/Window.h"
 #include "platform/ui/gtk/GtkViewHost.h"
 #include "platform/ui/gtk/GtkWindowBackend.h"
-#include "tests/support/ChildProcess.h"
 #include "tests/support/Patience.h"
 #include "tests/support/TestOutput.h"
 

@@ -95,7 +95,7 @@ TEST_F(WebKitPageViewTest, AnswersComeLaterAndInTheOrderTheStatementsWereSent) {
         keep);
     view->evaluateJavaScript("'after';", keep);
     EXPECT_TRUE(answers.empty());
-    ASSERT_TRUE(turnTheLoopUntil([&] { return answers.size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return answers.size() == 2; }));
     EXPECT_EQ(answers, (std::vector<std::string>{"slow", "after"}));
 }
 
@@ -131,11 +131,7 @@ TEST_F(WebKitPageViewTest, TheNavigationHandlerDecidesEveryNavigation) {
     evaluateNow(*view, "document.getElementById('a').click();", kPatience);
     evaluateNow(*view, "location.href = 'file:///etc/hostname';", kPatience);
     // Decisions come from the page's process in their own time.
-    platform::Date limit = platform::Date::now().dateByAddingTimeInterval(kPatience.count());
-    while (offered.size() < 3 && platform::Date::now() < limit)
-        platform::RunLoop::mainRunLoop().runUntilDate(
-            platform::Date::now().dateByAddingTimeInterval(0.02));
-    ASSERT_GE(offered.size(), 3u);
+    ASSERT_TRUE(waitUntil([&] { return offered.size() >= 3; })) << offered.size();
     EXPECT_EQ(offered[1].url, "https://example.invalid/x");
     EXPECT_EQ(offered[1].kind, NavigationAction::Kind::LinkClicked);
     EXPECT_EQ(offered[2].url, "file:///etc/hostname");
@@ -210,16 +206,13 @@ TEST_F(WebKitPageViewTest, PagesLoadNothingFromTheNetwork) {
         "VORK5CYII='><script>fetch('" +
         at + "/fetch').catch(function () {});</script>");
     std::string shown;
-    for (int tries = 0; tries < 100 && shown.empty(); ++tries) {
+    waitUntil([&] {
         shown = evaluateNow(*view,
                             "var d = document.getElementById('data'); d.complete ? "
-                            "String(d.naturalWidth) : '';",
-                            kPatience)
+                            "String(d.naturalWidth) : '';")
                     .value.value_or("");
-        if (shown.empty())
-            platform::RunLoop::mainRunLoop().runUntilDate(
-                platform::Date::now().dateByAddingTimeInterval(0.05));
-    }
+        return !shown.empty();
+    });
     EXPECT_EQ(shown, "2");
     platform::RunLoop::mainRunLoop().runUntilDate(
         platform::Date::now().dateByAddingTimeInterval(0.5));

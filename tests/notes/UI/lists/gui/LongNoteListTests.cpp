@@ -18,7 +18,6 @@
 #include "platform/ui/gtk/GtkViewPeer.h"
 #include "platform/ui/gtk/GtkWindowBackend.h"
 #include "sqdb/SQDatabase.h"
-#include "tests/support/ChildProcess.h"
 #include "tests/support/Patience.h"
 #include "tests/support/TestOutput.h"
 

@@ -8,7 +8,6 @@
 #include "platform/ui/Window.h"
 #include "platform/ui/gtk/GtkTableViewBackend.h"
 #include "platform/ui/gtk/GtkWindowBackend.h"
-#include "tests/support/ChildProcess.h"
 #include "tests/support/Patience.h"
 #include "tests/support/PixelBox.h"
 #include "tests/support/TestOutput.h"
