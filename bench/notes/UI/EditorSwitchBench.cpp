@@ -148,12 +148,19 @@ void BM_EditorStoresEditedNote(benchmark::State& state) {
 }
 
 // The floor under it: the page's markup read out once, with nothing done to it.
-void BM_RawPageReadsEditedNote(benchmark::State& state) {
+// The bare page showing a note of the benchmark's size, taking typing.
+std::unique_ptr<platform::WebView> barePageTypedInto(benchmark::State& state) {
     auto web = benchsupport::bareEditorPage(state);
-    if (!web) return;
+    if (!web) return web;
     evaluateNow(*web, "zelvo_editor.setHTML(" +
                           platform::quoteJavaScriptString(noteOf(int(state.range(0)))) + ");");
     evaluateNow(*web, "zelvo_editor.setEditable(true);");
+    return web;
+}
+
+void BM_RawPageReadsEditedNote(benchmark::State& state) {
+    auto web = barePageTypedInto(state);
+    if (!web) return;
     for (auto _ : state) {
         state.PauseTiming();
         evaluateNow(*web, typeScript);
@@ -165,11 +172,8 @@ void BM_RawPageReadsEditedNote(benchmark::State& state) {
 // The way notes were read before, as a peer: the markup out, formatted by the page's formatter
 // (passes until it stands still) and the text from the laid-out page.
 void BM_FormatterAndLaidOutText(benchmark::State& state) {
-    auto web = benchsupport::bareEditorPage(state);
+    auto web = barePageTypedInto(state);
     if (!web) return;
-    evaluateNow(*web, "zelvo_editor.setHTML(" +
-                          platform::quoteJavaScriptString(noteOf(int(state.range(0)))) + ");");
-    evaluateNow(*web, "zelvo_editor.setEditable(true);");
     for (auto _ : state) {
         state.PauseTiming();
         evaluateNow(*web, typeScript);
