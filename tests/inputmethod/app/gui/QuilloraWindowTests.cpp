@@ -24,7 +24,9 @@
 
 namespace {
 
-// One line of the engine's trace of its windows: a show, move or draw, and the window's left edge.
+// One line of the engine's trace of its windows: a show or move, and the window's left edge. Draws
+// are left out: a draw reports the frame the toolkit knew then, and the X server's news of a
+// show can come in after the move that followed it at once.
 struct WindowRecord {
     std::string what;
     double x = 0;
@@ -38,7 +40,8 @@ std::vector<WindowRecord> windowRecords(const std::string& file) {
         if (at == std::string::npos) continue;
         char what[16] = {};
         double x = 0, y = 0;
-        if (std::sscanf(line.c_str() + at, "Window %*s %15s %*s %lf %lf", what, &x, &y) == 3)
+        if (std::sscanf(line.c_str() + at, "Window %*s %15s %*s %lf %lf", what, &x, &y) == 3 &&
+            std::string(what) != "drawn")
             records.push_back({what, x});
     }
     return records;
