@@ -5,6 +5,7 @@
 #include "inputmethod/WordArray.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Timer.h"
 #include "platform/foundation/UnicodeString.h"
 
 namespace quillora {
@@ -316,6 +317,20 @@ void MongolianInputController::showPreeditString(const std::u16string& string) {
 
 void MongolianInputController::showCandidates(const CandidateList& candidates) {
     InputClient* client = currentClient();
+    m_awaitingCaret =
+        client && !client->caretKnown() && !candidates.empty() && candidateWindow().followsCaret();
+    if (m_awaitingCaret) {
+        std::weak_ptr<int> alive = m_alive;
+        platform::Timer::scheduledTimerWithTimeInterval(
+            firstCaretSeconds, [this, alive](platform::Timer&) {
+                // Never said: the list goes up all the same, wherever the window can stand.
+                if (alive.lock() && m_awaitingCaret && m_candidates) {
+                    m_awaitingCaret = false;
+                    candidateWindow().showCandidates(*m_candidates, platform::Rect());
+                }
+            });
+        return;
+    }
     platform::Rect lineRect;
     if (client) {
         client->attributesForCharacterIndex(static_cast<std::uint64_t>(m_candiStart), &lineRect);
@@ -324,7 +339,9 @@ void MongolianInputController::showCandidates(const CandidateList& candidates) {
 }
 
 void MongolianInputController::caretRectangleChanged(InputClient* sender) {
-    if (!m_candidates || sender != currentClient() || candidateWindow().isHidden()) return;
+    if (!m_candidates || sender != currentClient()) return;
+    if (m_awaitingCaret) return showCandidates(*m_candidates);
+    if (candidateWindow().isHidden()) return;
     platform::Rect lineRect;
     sender->attributesForCharacterIndex(static_cast<std::uint64_t>(m_candiStart), &lineRect);
     candidateWindow().moveToCaret(lineRect);
@@ -335,6 +352,7 @@ void MongolianInputController::reset() {
     m_insertionIndex = 0;
     m_prefixChar.reset();
     m_candidates.reset();
+    m_awaitingCaret = false;
     candidateWindow().hideCandidates();
 }
 

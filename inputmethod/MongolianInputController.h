@@ -34,6 +34,7 @@ namespace quillora {
 // Main thread only. The client and the delegate outlive the controller.
 class MongolianInputController : public platform::imk::InputController {
   public:
+    static constexpr double firstCaretSeconds = 0.3;
     // The key layout the controller asks for when the delegate wants the US layout.
     static constexpr const char* kUSKeyboardLayout = "com.apple.keylayout.US";
     // How many candidates a search asks the dictionary for, and how many the list keeps.
@@ -86,7 +87,9 @@ class MongolianInputController : public platform::imk::InputController {
     // Hands the list to the candidate window at once, at the caret rectangle the client last
     // reported: the client reports the caret of the marked text just sent only once it has drawn
     // it, if ever (a caret that stays put is not reported again), and caretRectangleChanged
-    // moves the window then.
+    // moves the window then. Only a client that has never said where its caret is makes the
+    // window wait, for the first report or firstCaretSeconds, rather than stand at the screen's
+    // corner.
     void showCandidates(const CandidateList& candidates);
     // Whether the composition is the command prefix (":" or anything after ":!"), which is shown
     // but never looked up.
@@ -185,6 +188,9 @@ class MongolianInputController : public platform::imk::InputController {
     std::array<std::uint64_t, 2> m_lastEventTypes{};
     std::shared_ptr<const CandidateList> m_candidates;
     std::uint64_t m_session = 0;
+    bool m_awaitingCaret = false;  // the list waits for the client's first caret
+    // Lets a timer queued for later see whether this controller is still there.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 
 }  // namespace quillora

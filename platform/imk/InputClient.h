@@ -36,6 +36,9 @@ class InputClient {
                                                        Rect* lineHeightRectangle) = 0;
     // Asks the client to type through the named keyboard layout while this input method is on.
     virtual void overrideKeyboardWithKeyboardNamed(const std::string& keyboardUniqueName) = 0;
+    // Whether the client has ever said where its caret is; clients that need not say answer
+    // true.
+    virtual bool caretKnown() const { return true; }
 };
 
 }  // namespace platform::imk

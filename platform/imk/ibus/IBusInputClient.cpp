@@ -3,6 +3,7 @@
 #include <ibus.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UnicodeString.h"
@@ -61,12 +62,14 @@ void IBusInputClient::overrideKeyboardWithKeyboardNamed(const std::string& keybo
 
 bool IBusInputClient::setCaretLocation(int x, int y, int width, int height) {
     logfDebug("Caret reported at %d %d %d %d", x, y, width, height);
+    if (x == 0 && y == 0 && width == 0 && height == 0) return false;  // IBus's "nowhere yet"
+    const bool first = !std::exchange(m_caretKnown, true);
     std::optional<Desktop> desktop = m_desktop ? m_desktop() : std::nullopt;
     // Windows are placed in logical pixels, which GTK makes device pixels by its scale factor.
     const double scale = desktop && desktop->scale > 0 ? desktop->scale : 1;
     const Rect logical(x / scale, y / scale, width / scale, height / scale);
     const Rect caret = desktop ? screenRectFromDesktop(logical, desktop->mainScreen) : logical;
-    if (caret == m_caret) return false;
+    if (caret == m_caret && !first) return false;
     m_caret = caret;
     return true;
 }

@@ -39,6 +39,8 @@ class IBusInputClient final : public InputClient {
     bool setCaretLocation(int x, int y, int width, int height);
     // Whether marked text is showing.
     bool hasMarkedText() const { return m_hasMarkedText; }
+    // Until the context's first report the caret is nowhere (IBus says 0, 0, 0, 0).
+    bool caretKnown() const override { return m_caretKnown; }
     // While IBus has taken the preedit away from the context (focus out, reset, a switch of
     // engine): the preedit is sent in commit mode, so IBus, or the client itself, has committed
     // what it showed, once. What the controller then sends to finish its composition (marked
@@ -51,6 +53,7 @@ class IBusInputClient final : public InputClient {
     IBusEngine* m_engine;       // borrowed: the engine owns this client
     DesktopProvider m_desktop;  // absent without a display
     Rect m_caret;
+    bool m_caretKnown = false;
     bool m_hasMarkedText = false;
     bool m_detached = false;
 };

@@ -160,6 +160,7 @@ TEST_F(EngineInProcess, FocusMovingOnFinishesTheCompositionInItsOwnFieldOnly) {
 // commits the preedit, the engine adds nothing, and the next composition starts afresh.
 TEST_F(EngineInProcess, ResetOrEngineSwitchWhileComposingCommitsTheLettersOnce) {
     IBusTestClient& client = newClient();
+    ibus_input_context_set_cursor_location(client.context(), 300, 200, 1, 18);
     client.type("ta");
     ASSERT_EQ(client.preedit, "ta");
     ibus_input_context_reset(client.context());
@@ -204,6 +205,21 @@ TEST_F(EngineInProcess, EveryKeyAtASteadyCaretShowsItsListBeforeItIsAnswered) {
     ibus_input_context_focus_in(client.context());
     ibus_input_context_set_cursor_location(client.context(), 911, 600, 1, 18);
     expectListShownAt("ta", 913);
+}
+
+// A field that has not yet said where its caret is (a page that reports it only once it has drawn
+// the preedit): the list waits for the first report rather than stand at the screen's corner, and
+// goes up at the caret then.
+TEST_F(EngineInProcess, TheFirstListWaitsForAFieldsFirstCaret) {
+    IBusTestClient& client = newClient();
+    client.type("ba");
+    ASSERT_EQ(client.preedit, "ba");
+    EXPECT_FALSE(window().window().isVisible()) << "shown before the field said where";
+    ibus_input_context_set_cursor_location(client.context(), 420, 200, 1, 18);
+    EXPECT_TRUE(client.pumpUntil(
+        [&] { return window().window().isVisible() && window().window().frame().origin.x == 422; },
+        kPatience))
+        << "the window is at " << window().window().frame().origin.x;
 }
 
 }  // namespace
