@@ -81,10 +81,12 @@ void EditorPage::evaluateResult(const std::string& statement, Result result, boo
 void EditorPage::setAnswering(bool answering) {
     if (answering == m_answering) return;
     m_answering = answering;
-    if (!answering)
-        logf("Editor: the page has not answered for %.0f seconds", answerPatienceSeconds);
+    // A large note keeps a busy page silent for a while: whether it does follows what the user
+    // opens and types. The user's choice not to wait is what the system log hears of.
+    if (answering)
+        logfDebug("Editor: the page answers again");
     else
-        platform::log("Editor: the page answers again");
+        logfDebug("Editor: the page has not answered for %.0f seconds", answerPatienceSeconds);
     if (m_answeringHandler) {
         std::function<void(bool)> handler = m_answeringHandler;
         handler(answering);
@@ -297,8 +299,10 @@ void EditorPage::waitUntilSeen(const std::string& what, std::function<uint64_t()
         [this, what, passed, unseen, quietMilliseconds, target,
          done](const platform::JavaScriptResult& result) {
             if (!result.succeeded() || !result.value) {
-                logf("Editor: the page did not say which %s it saw: what is on its way goes on",
-                     what.c_str());
+                // One a click or a save: the count follows the user's input.
+                logfDebug(
+                    "Editor: the page did not say which %s it saw: what is on its way goes on",
+                    what.c_str());
                 return done();
             }
             uint64_t seen = std::strtoull(result.value->c_str(), nullptr, 10) + *unseen;

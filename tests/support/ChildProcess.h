@@ -1,6 +1,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/types.h>
@@ -75,10 +76,8 @@ class ChildProcess {
                 m_partialLine += c;
             } else if (n == 0) {
                 return std::exchange(m_partialLine, {});
-            } else if (std::chrono::steady_clock::now() >= deadline) {
+            } else if (!awaitOutput(deadline)) {
                 return {};
-            } else {
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
         }
     }
@@ -93,12 +92,20 @@ class ChildProcess {
             ssize_t n = read(m_output, buffer, sizeof buffer);
             if (n > 0) {
                 output.append(buffer, size_t(n));
-            } else if (n == 0 || std::chrono::steady_clock::now() >= deadline) {
+            } else if (n == 0 || !awaitOutput(deadline)) {
                 return output;
-            } else {
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
         }
+    }
+
+    // Waits until the child writes more (or closes its output), at most until the deadline;
+    // whether it did.
+    bool awaitOutput(std::chrono::steady_clock::time_point deadline) const {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        pollfd output{m_output, POLLIN, 0};
+        return poll(&output, 1, int(left.count())) > 0;
     }
 
     // Whether the child is still running.

@@ -2,9 +2,9 @@
 
 #include <gio/gio.h>
 
-#include <atomic>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <string>
 #include <thread>
 #include <utility>
@@ -29,7 +29,7 @@ class StandInDBusService {
         m_thread = std::thread([this, address, name, introspection, objects] {
             serve(address, name, introspection, objects);
         });
-        while (!m_ready) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        m_ready.get_future().wait();
     }
     ~StandInDBusService() {
         // Quit from inside the service's loop: a quit that came before the loop began to run
@@ -88,7 +88,7 @@ class StandInDBusService {
             "RequestName", g_variant_new("(su)", name.c_str(), 4u), nullptr, G_DBUS_CALL_FLAGS_NONE,
             -1, nullptr, nullptr);
         if (reply) g_variant_unref(reply);
-        m_ready = true;
+        m_ready.set_value();
         g_main_loop_run(m_loop);
         g_dbus_connection_close_sync(m_connection, nullptr, nullptr);
         g_object_unref(m_connection);
@@ -100,7 +100,7 @@ class StandInDBusService {
 
     Handler m_handler;
     std::thread m_thread;
-    std::atomic<bool> m_ready{false};
+    std::promise<void> m_ready;  // kept once the name is asked for
     GMainLoop* m_loop = nullptr;
     GDBusConnection* m_connection = nullptr;
 };

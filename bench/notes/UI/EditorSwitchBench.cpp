@@ -4,6 +4,8 @@
 // statements sent straight to the engine, without the controller, as the floor.
 #include <benchmark/benchmark.h>
 
+#include <functional>
+
 #include "bench/notes/UI/EditorOnPage.h"
 #include "notes/UI/EditorViewController.h"
 #include "platform/web/JavaScriptString.h"
@@ -147,42 +149,39 @@ void BM_EditorStoresEditedNote(benchmark::State& state) {
     state.counters["saves"] = double(stored);
 }
 
-// The floor under it: the page's markup read out once, with nothing done to it.
-// The bare page showing a note of the benchmark's size, taking typing.
-std::unique_ptr<platform::WebView> barePageTypedInto(benchmark::State& state) {
+// A letter typed into the bare page showing a note of the benchmark's size (not timed), then
+// what `read` does with the page (timed), at each iteration.
+void timeReadsAfterTyping(benchmark::State& state,
+                          const std::function<void(platform::WebView& page)>& read) {
     auto web = benchsupport::bareEditorPage(state);
-    if (!web) return web;
+    if (!web) return;
     evaluateNow(*web, "zelvo_editor.setHTML(" +
                           platform::quoteJavaScriptString(noteOf(int(state.range(0)))) + ");");
     evaluateNow(*web, "zelvo_editor.setEditable(true);");
-    return web;
-}
-
-void BM_RawPageReadsEditedNote(benchmark::State& state) {
-    auto web = barePageTypedInto(state);
-    if (!web) return;
     for (auto _ : state) {
         state.PauseTiming();
         evaluateNow(*web, typeScript);
         state.ResumeTiming();
-        benchmark::DoNotOptimize(evaluateNow(*web, "zelvo_editor.getHTML();"));
+        read(*web);
     }
+}
+
+// The floor under it: the page's markup read out once, with nothing done to it.
+void BM_RawPageReadsEditedNote(benchmark::State& state) {
+    timeReadsAfterTyping(state, [](platform::WebView& page) {
+        benchmark::DoNotOptimize(evaluateNow(page, "zelvo_editor.getHTML();"));
+    });
 }
 
 // The way notes were read before, as a peer: the markup out, formatted by the page's formatter
 // (passes until it stands still) and the text from the laid-out page.
 void BM_FormatterAndLaidOutText(benchmark::State& state) {
-    auto web = barePageTypedInto(state);
-    if (!web) return;
-    for (auto _ : state) {
-        state.PauseTiming();
-        evaluateNow(*web, typeScript);
-        state.ResumeTiming();
-        auto html = evaluateNow(*web, "zelvo_editor.getHTML();");
+    timeReadsAfterTyping(state, [](platform::WebView& page) {
+        auto html = evaluateNow(page, "zelvo_editor.getHTML();");
         benchmark::DoNotOptimize(evaluateNow(
-            *web, "style_html(" + platform::quoteJavaScriptString(html.value.value_or("")) + ");"));
-        benchmark::DoNotOptimize(evaluateNow(*web, "zelvo_editor.getText();"));
-    }
+            page, "style_html(" + platform::quoteJavaScriptString(html.value.value_or("")) + ");"));
+        benchmark::DoNotOptimize(evaluateNow(page, "zelvo_editor.getText();"));
+    });
 }
 
 }  // namespace

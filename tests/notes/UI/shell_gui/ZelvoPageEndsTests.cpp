@@ -77,16 +77,21 @@ class ZelvoPageEndsTest : public ZelvoProgramFixture {
         ASSERT_TRUE(type(keys));
         ASSERT_TRUE(waitUntilStored(note, keys)) << storedText(note);
     }
+    // Zelvo started on one note, "typed" typed into it and stored; the note's number.
+    void startWithAStoredEdit(int32_t& note) {
+        note = addNote("<p>\u182E\u1823</p>", 0);
+        ASSERT_NO_FATAL_FAILURE(start());
+        ASSERT_TRUE(clickNote(0));
+        ASSERT_TRUE(waitForLogLine(shown(note)));
+        ASSERT_NO_FATAL_FAILURE(typeAndStore(note, "typed"));
+    }
 };
 
 // Killed after more typing: the user is told, a new page shows the note as stored, and typing
 // goes on into it and is stored.
 TEST_F(ZelvoPageEndsTest, APageKilledMidTypingIsToldReplacedAndTypedIntoAgain) {
-    int32_t note = addNote("<p>\u182E\u1823</p>", 0);
-    ASSERT_NO_FATAL_FAILURE(start());
-    ASSERT_TRUE(clickNote(0));
-    ASSERT_TRUE(waitForLogLine(shown(note)));
-    ASSERT_NO_FATAL_FAILURE(typeAndStore(note, "typed"));
+    int32_t note = 0;
+    ASSERT_NO_FATAL_FAILURE(startWithAStoredEdit(note));
     ASSERT_TRUE(type("later"));
     pid_t page = webProcess();
     ASSERT_GT(page, 0);
@@ -103,11 +108,8 @@ TEST_F(ZelvoPageEndsTest, APageKilledMidTypingIsToldReplacedAndTypedIntoAgain) {
 // Stopped: Quit asks within a few seconds, and quitting without the page ends Zelvo with what
 // was stored before.
 TEST_F(ZelvoPageEndsTest, QuitAsksWhetherToWaitForAStoppedPage) {
-    int32_t note = addNote("<p>\u182E\u1823</p>", 0);
-    ASSERT_NO_FATAL_FAILURE(start());
-    ASSERT_TRUE(clickNote(0));
-    ASSERT_TRUE(waitForLogLine(shown(note)));
-    ASSERT_NO_FATAL_FAILURE(typeAndStore(note, "typed"));
+    int32_t note = 0;
+    ASSERT_NO_FATAL_FAILURE(startWithAStoredEdit(note));
     pid_t page = webProcess();
     ASSERT_GT(page, 0);
     ASSERT_EQ(kill(page, SIGSTOP), 0);
