@@ -1,7 +1,6 @@
 #include "notes/UI/EditorPage.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <sstream>
 
@@ -133,26 +132,21 @@ void EditorPage::setPlaceholder(const std::string& text) {
 }
 
 void EditorPage::setEditable(bool editable, Done done) {
-    std::string statement =
-        editable ? "zelvo_editor.setEditable(true);" : "zelvo_editor.setEditable(false);";
-    if (editable) {
-        evaluate(statement, [done = std::move(done)](std::optional<std::string>) { done(); });
-        return;
-    }
-    holdInput();
-    std::weak_ptr<int> alive = m_alive;
-    afterInputArrived([this, alive, statement, done = std::move(done)] {
-        if (!alive.lock()) return;
-        evaluate(statement, [done](std::optional<std::string>) { done(); });
-    });
+    evaluate(editable ? "zelvo_editor.setEditable(true);" : "zelvo_editor.setEditable(false);",
+             [done = std::move(done)](std::optional<std::string>) { done(); });
 }
 
-void EditorPage::afterInputArrived(Done done) {
-    std::weak_ptr<int> alive = m_alive;
-    afterClicksSeen([this, alive, done = std::move(done)] {
-        if (!alive.lock()) return;
-        waitForKeysInFlight(done);
-    });
+void EditorPage::whenSeen(const std::string& what, uint64_t count, int quietMilliseconds,
+                          std::function<void(std::optional<uint64_t>)> done) {
+    std::string body = "return zelvo_editor.whenSeen(\"" + what + "\", " + std::to_string(count) +
+                       ", " + std::to_string(quietMilliseconds) + ");";
+    evaluateResult(
+        body,
+        [done = std::move(done)](const platform::JavaScriptResult& result) {
+            if (!result.succeeded() || !result.value) return done(std::nullopt);
+            done(std::strtoull(result.value->c_str(), nullptr, 10));
+        },
+        true);
 }
 
 void EditorPage::editsSince(uint64_t seen, std::function<void(PageEdits)> done) {
@@ -184,140 +178,6 @@ std::optional<PageEdits> EditorPage::readStored(const std::string& answer) {
 
 void EditorPage::styleHTML(const std::string& html, Answer answer) {
     evaluate("style_html(" + platform::quoteJavaScriptString(html) + ");", std::move(answer));
-}
-
-void EditorPage::holdInput() {
-    if (!m_inputHeld && m_waitingForPress) m_passUpTo = std::max(m_passUpTo, inputHeldSoFar());
-    m_inputHeld = true;
-    updateHeldKeys();
-}
-
-void EditorPage::letInputGo() {
-    m_inputHeld = false;
-    updateHeldKeys();
-}
-
-platform::InputGate* EditorPage::gate() const {
-    return dynamic_cast<platform::InputGate*>(m_view());
-}
-
-uint64_t EditorPage::inputHeldSoFar() const {
-    platform::InputGate* page = gate();
-    return page ? page->inputEventsEverHeld() : 0;
-}
-
-void EditorPage::passHeldInput(uint64_t mark) {
-    m_passUpTo = std::max(m_passUpTo, mark);
-    // A click on its way holds the keys behind it until the page has seen it (clicksSeen).
-    if (m_inputHeld && !m_waitingForPress) passHeldUpToMark();
-}
-
-void EditorPage::passHeldUpToMark() {
-    platform::InputGate* page = gate();
-    if (!page) return;
-    uint64_t passed = page->inputEventsEverHeld() - page->heldInputEvents();
-    if (m_passUpTo > passed) page->passHeldInputEvents(size_t(m_passUpTo - passed));
-}
-
-void EditorPage::updateHeldKeys() {
-    using Held = platform::InputGate::HeldInput;
-    if (platform::InputGate* page = gate())
-        page->setHeldInput(m_inputHeld         ? Held::KeysAndClicks
-                           : m_waitingForPress ? Held::Keys
-                                               : Held::Nothing);
-}
-
-void EditorPage::buttonPressed() {
-    // A wait under way compares with the view's count at every answer: it covers this press too.
-    if (m_waitingForPress) return;
-    m_waitingForPress = true;
-    updateHeldKeys();
-    std::weak_ptr<int> alive = m_alive;
-    // A click the page never sees (on its scroll bar, say) is given up soon: the page is idle.
-    waitUntilSeen(
-        "presses",
-        [this] {
-            platform::InputGate* page = gate();
-            return page ? page->buttonPressesPassed() : 0;
-        },
-        &m_pressesUnseen, 500,
-        [this, alive] {
-            if (alive.lock()) clicksSeen();
-        });
-}
-
-void EditorPage::clicksSeen() {
-    m_waitingForPress = false;
-    platform::InputGate* page = gate();
-    if (m_inputHeld && page) {
-        // Typed before the operations held keys: into the page as it is.
-        passHeldUpToMark();
-    } else {
-        updateHeldKeys();
-    }
-    std::vector<Done> waiting;
-    waiting.swap(m_afterClicks);
-    for (Done& done : waiting) done();
-}
-
-void EditorPage::afterClicksSeen(Done done) {
-    if (!m_waitingForPress) return done();
-    m_afterClicks.push_back(std::move(done));
-}
-
-// ---- Keys and clicks on their way -------------------------------------------------------------
-
-void EditorPage::pageDidLoad() {
-    // The view counts afresh with each page.
-    m_keysUnseen = 0;
-    m_pressesUnseen = 0;
-}
-
-void EditorPage::waitForKeysInFlight(Done done) {
-    waitUntilSeen(
-        "keys",
-        [this] {
-            platform::InputGate* view = gate();
-            return view ? view->keysPassed() : 0;
-        },
-        &m_keysUnseen, 2000, std::move(done));
-}
-
-// The page waits itself: its promise resolves once it has seen what the view passed, or once
-// none more came for a while (a click on its scroll bar never reaches the script; typing into a
-// large note can take seconds a key, and each key that arrives starts the while anew). What was
-// given up is counted as unseen from then on, so that the next wait is for what comes after it.
-void EditorPage::waitUntilSeen(const std::string& what, std::function<uint64_t()> passed,
-                               uint64_t* unseen, int quietMilliseconds, Done done) {
-    uint64_t target = passed();
-    if (target <= *unseen) return done();
-    std::string body = "return zelvo_editor.whenSeen(\"" + what + "\", " +
-                       std::to_string(target - *unseen) + ", " + std::to_string(quietMilliseconds) +
-                       ");";
-    evaluateResult(
-        body,
-        [this, what, passed, unseen, quietMilliseconds, target,
-         done](const platform::JavaScriptResult& result) {
-            if (!result.succeeded() || !result.value) {
-                // One a click or a save: the count follows the user's input.
-                logfDebug(
-                    "Editor: the page did not say which %s it saw: what is on its way goes on",
-                    what.c_str());
-                return done();
-            }
-            uint64_t seen = std::strtoull(result.value->c_str(), nullptr, 10) + *unseen;
-            if (seen < target) {
-                // A click on the page's scroll bar is one: the line follows the user's clicks.
-                logfDebug("Editor: the page stays behind the %s passed to it: they are given up",
-                          what.c_str());
-                *unseen += target - seen;
-            }
-            // Passed while the page waited: those too.
-            if (passed() > target)
-                return waitUntilSeen(what, passed, unseen, quietMilliseconds, done);
-            done();
-        },
-        true);
 }
 
 }  // namespace zelvo

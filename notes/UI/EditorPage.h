@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -8,10 +7,8 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "notes/UI/PageOperations.h"
-#include "platform/web/InputGate.h"
 #include "platform/web/WebView.h"
 
 namespace platform {
@@ -70,12 +67,13 @@ class EditorPage {
     void setHTML(const std::string& html, std::optional<int32_t> noteId,
                  std::function<void(bool taken)> done);
     void setPlaceholder(const std::string& text);
-    // Whether the page takes typing. Locking waits first until every key handed to the engine
-    // has reached the page, so the keys typed before belong to the note the page holds.
+    // Whether the page takes typing.
     void setEditable(bool editable, Done done);
-    // Runs `done` once every click and key handed to the engine so far has reached the page: what
-    // the page reports then includes them.
-    void afterInputArrived(Done done);
+    // The page's count of the keys or mouse presses (`what`: "keys", "presses") it has seen, once
+    // it reaches `count` or none more came for `quietMilliseconds`; absent when it did not say.
+    // The page answers once what it saw has been handled, so a key's text is in by then.
+    void whenSeen(const std::string& what, uint64_t count, int quietMilliseconds,
+                  std::function<void(std::optional<uint64_t> seen)> done);
     void editsSince(uint64_t seen, std::function<void(PageEdits)> done);
     // The page's answer to "zelvo_editor.store(...)"; absent when it is not one.
     static std::optional<PageEdits> readStored(const std::string& answer);
@@ -84,22 +82,6 @@ class EditorPage {
     void getSelectedNode(Answer answer) { evaluate(call("getSelectedNode"), std::move(answer)); }
     void styleHTML(const std::string& html, Answer answer);
 
-    // Keys typed and clicks made on the page from now on wait before the engine until let go
-    // (see WebView::setHeldInput); keys typed before, still waiting for a click to reach the page,
-    // go on once it has.
-    void holdInput();
-    void letInputGo();
-    // The input events the view has held so far, a mark that stays put while they are passed on.
-    uint64_t inputHeldSoFar() const;
-    // While input stays held, the events held before the mark go on to the page (once a click on
-    // its way has reached it); those after it keep waiting.
-    void passHeldInput(uint64_t mark);
-    // The view handed a mouse button press to the engine: the keys typed after it wait until the
-    // page has seen it, so they go where the click put the caret (the engine passes clicks and
-    // keys on separately, and a busy page may see the keys first).
-    void buttonPressed();
-    // A page (re)loaded: the view's counts begin again.
-    void pageDidLoad();
     // The page's process ended: what was sent to it fails now, and its late answers are dropped.
     void pageEnded();
     // Told false when the page stops answering, true when it answers again.
@@ -113,19 +95,6 @@ class EditorPage {
     // One statement now, and the engine's whole result: a null answer is not a failure. When
     // `awaited`, the statement is a function's body whose promise is awaited.
     void evaluateResult(const std::string& statement, Result result, bool awaited = false);
-    void waitForKeysInFlight(Done done);
-    // Runs `done` once the page has seen the keys or presses (`what`) the view passed to it, or
-    // given up on those it never saw (counted in `unseen`) after the quiet time.
-    void waitUntilSeen(const std::string& what, std::function<uint64_t()> passed, uint64_t* unseen,
-                       int quietMilliseconds, Done done);
-    // The view's hold on keys and clicks; null for a view without one (no keys to hold).
-    platform::InputGate* gate() const;
-    void updateHeldKeys();
-    // Runs `done` once no click is on its way to the page.
-    void afterClicksSeen(Done done);
-    void clicksSeen();
-    void passHeldUpToMark();
-
     // Statements sent and not answered yet, by the order they were sent in.
     struct Unanswered {
         Result result;
@@ -141,16 +110,6 @@ class EditorPage {
     size_t m_overdue = 0;  // statements unanswered past their patience
     bool m_answering = true;
     std::function<void(bool)> m_answeringHandler;
-    bool m_inputHeld = false;        // by the operations (a switch)
-    bool m_waitingForPress = false;  // a click on its way to the page
-    // Input events held before this mark (see inputHeldSoFar) go on although the operations hold
-    // input: the keys typed after a click and before the operations held keys, which belong to
-    // the page as it is, once the click has reached it, and those passed on by passHeldInput.
-    uint64_t m_passUpTo = 0;
-    std::vector<Done> m_afterClicks;
-    // Keys and clicks passed to the page that it never saw (see Wait).
-    uint64_t m_keysUnseen = 0;
-    uint64_t m_pressesUnseen = 0;
     // Lets an answer that comes late see whether this page object is still there.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };

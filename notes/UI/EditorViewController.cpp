@@ -19,6 +19,7 @@
 #include "platform/ui/ColorPanel.h"
 #include "platform/ui/FontPanel.h"
 #include "platform/ui/OpenPanel.h"
+#include "platform/web/InputGate.h"
 #include "platform/web/WebContentView.h"
 
 namespace zelvo {
@@ -262,7 +263,7 @@ void EditorViewController::attachPage(platform::WebView& page) {
     page.addScriptMessageHandler("contentChanged",
                                  [this](const std::string& noteId) { webViewDidChange(noteId); });
     if (auto* gate = dynamic_cast<platform::InputGate*>(&page))
-        gate->setButtonPressHandler([this] { m_editorPage.buttonPressed(); });
+        gate->setButtonPressHandler([this] { m_saver->buttonPressed(); });
     page.setProcessEndedHandler([this] { m_saver->pageEnded(); });
     if (m_resourcesLoaded) return;
     logf("baseURL-----> %s", platform::Bundle::mainBundle().bundlePath().c_str());
@@ -278,7 +279,6 @@ void EditorViewController::attachPage(platform::WebView& page) {
 void EditorViewController::webViewDidFinishLoad() {
     logf("%s", "-[EditorViewController webView:didFinishLoadForFrame:]");
     m_editorLoaded = true;
-    m_editorPage.pageDidLoad();
     m_saver->pageDidLoad();
     setPlaceholderText();
     m_toolbar.buildToolbar();
@@ -396,10 +396,13 @@ class EditorViewController::Page : public NotePage {
     void perform(PageOperations::Operation operation) override {
         m_page.perform(std::move(operation));
     }
-    void holdInput() override { m_page.holdInput(); }
-    void letInputGo() override { m_page.letInputGo(); }
-    uint64_t inputHeldSoFar() const override { return m_page.inputHeldSoFar(); }
-    void passHeldInput(uint64_t mark) override { m_page.passHeldInput(mark); }
+    platform::InputGate* inputGate() const override {
+        return dynamic_cast<platform::InputGate*>(m_editor.m_webContent->webView());
+    }
+    void whenSeen(const std::string& what, uint64_t count, int quietMilliseconds,
+                  std::function<void(std::optional<uint64_t>)> done) override {
+        m_page.whenSeen(what, count, quietMilliseconds, std::move(done));
+    }
     void show(const std::string& html, std::optional<int32_t> noteId,
               std::function<void(bool)> done) override {
         if (html.empty()) m_page.setPlaceholder(emptyNotePlaceholder);
@@ -408,7 +411,6 @@ class EditorViewController::Page : public NotePage {
     void setEditable(bool editable, Done done) override {
         m_page.setEditable(editable, std::move(done));
     }
-    void afterInputArrived(Done done) override { m_page.afterInputArrived(std::move(done)); }
     void editsSince(uint64_t seen, std::function<void(PageEdits)> done) override {
         m_page.editsSince(seen, std::move(done));
     }

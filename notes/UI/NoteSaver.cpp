@@ -35,7 +35,8 @@ std::string summaryOf(const std::string& text) {
 
 }  // namespace
 
-NoteSaver::NoteSaver(NotePage& page, NoteStore store) : m_page(page), m_store(std::move(store)) {}
+NoteSaver::NoteSaver(NotePage& page, NoteStore store)
+    : m_page(page), m_store(std::move(store)), m_input(page) {}
 
 NoteSaver::~NoteSaver() {
     cancelScheduledSave();
@@ -50,21 +51,16 @@ void NoteSaver::select(std::shared_ptr<NoteObject> note) {
     uint64_t choice = ++m_latestChoice;
     // Keys typed and clicks made on the page from the choice on belong to the note chosen: they
     // wait until it is in the page.
-    m_page.holdInput();
-    uint64_t held = m_page.inputHeldSoFar();
-    if (m_latestChoiceInput) m_latestChoiceInput->to = held;
-    auto input = std::make_shared<ChoiceInput>(ChoiceInput{held, std::nullopt});
-    m_latestChoiceInput = input;
+    std::shared_ptr<const PageInput::Choice> input = m_input.choose();
     std::weak_ptr<int> alive = m_alive;
     performForUser(Switch, [this, alive, choice, input, writes = m_writes,
                             note = std::move(note)](Finished finished) mutable {
         if (!alive.lock() || choice <= m_choicesDropped) return finished();
         // A later choice shows its note instead, unless the user typed or clicked for this one:
         // that input belongs to this note, and to no other.
-        bool typedFor = input->to && *input->to > input->from;
-        if (choice != m_latestChoice && !typedFor) return finished();
+        if (choice != m_latestChoice && !input->hasInput()) return finished();
         m_choiceTaken = choice;
-        m_inputOfChoiceTaken = input;
+        m_input.take(input);
         switchTo(std::move(note), writes, [this, finished] {
             if (!choiceWaits()) m_written.clear();  // every choice to come reads fresh rows
             finished();
@@ -128,6 +124,7 @@ void NoteSaver::showHTML(const std::string& html) {
 }
 
 void NoteSaver::pageDidLoad() {
+    m_input.pageDidLoad();
     m_life = PageLife::Ready;
     m_newPageLoading = false;
     std::weak_ptr<int> alive = m_alive;
@@ -147,10 +144,9 @@ void NoteSaver::showHeld(Finished finished) {
             if (!m_note) {
                 // Typing with no note to hold it would be thrown away at the next selection: the
                 // page refuses the keys typed meanwhile.
-                m_page.setEditable(false, [this, finished] {
+                refuseTyping([this, finished] {
                     if (!choiceWaits()) {
-                        m_inputOfChoiceTaken.reset();
-                        m_page.letInputGo();
+                        m_input.letGo();
                         return finished();
                     }
                     passInputOfChoiceTaken(finished);
@@ -176,28 +172,35 @@ void NoteSaver::showHeld(Finished finished) {
 }
 
 void NoteSaver::passInputOfChoiceTaken(Finished finished) {
-    std::shared_ptr<ChoiceInput> input = std::exchange(m_inputOfChoiceTaken, nullptr);
-    std::optional<uint64_t> mark = input ? input->to : std::nullopt;
-    if (!mark || *mark <= input->from) return finished();
+    std::optional<uint64_t> mark = m_input.inputOfChoiceTaken();
+    if (!mark) return finished();
     // The note takes what was typed for it; the next switch waits for those keys to reach the
     // page and stores them into this note before it goes in. With no note the page refuses them.
     if (!m_note || m_editable) {
-        m_page.passHeldInput(*mark);
+        m_input.passUpTo(*mark);
         return finished();
     }
     m_page.setEditable(true, [this, mark, finished] {
         m_editable = true;
         m_typedInto = true;
-        m_page.passHeldInput(*mark);
+        m_input.passUpTo(*mark);
         finished();
     });
 }
 
 void NoteSaver::lock(NotePage::Done done) {
-    m_page.holdInput();
+    m_input.hold();
     if (!m_editable) return done();
     m_editable = false;
-    m_page.setEditable(false, std::move(done));
+    refuseTyping(std::move(done));
+}
+
+void NoteSaver::refuseTyping(NotePage::Done done) {
+    m_input.hold();
+    std::weak_ptr<int> alive = m_alive;
+    m_input.afterArrived([this, alive, done = std::move(done)] {
+        if (alive.lock()) m_page.setEditable(false, done);
+    });
 }
 
 void NoteSaver::unlock(NotePage::Done done) {
@@ -208,8 +211,7 @@ void NoteSaver::unlock(NotePage::Done done) {
         // Another note was chosen while the page unlocked: what was typed from that choice on is
         // that note's, and waits for it. This one takes only its own.
         if (choiceWaits()) return passInputOfChoiceTaken(done);
-        m_inputOfChoiceTaken.reset();  // gone to the page with the rest
-        m_page.letInputGo();
+        m_input.letGo();
         done();
     });
 }
@@ -339,7 +341,7 @@ void NoteSaver::store(Asker asker, Stored done) {
     };
     // A page that takes typing may have keys still on their way to it, typed just before Save or
     // Quit: they are part of what is stored. A locked page waited for them when it was locked.
-    if (m_editable) return m_page.afterInputArrived(read);
+    if (m_editable) return m_input.afterArrived(read);
     read();
 }
 

@@ -9,13 +9,15 @@
 #include <string>
 
 #include "notes/UI/EditorPage.h"
+#include "notes/UI/PageInput.h"
 #include "notes/UI/PageOperations.h"
 #include "notes/store/NoteObject.h"
 #include "platform/foundation/Date.h"
 
 namespace platform {
+class InputGate;
 class Timer;
-}
+}  // namespace platform
 
 namespace zelvo {
 
@@ -27,21 +29,17 @@ class NotePage {
     virtual ~NotePage() = default;
     // Runs the operation once the page's operations handed in before have finished.
     virtual void perform(PageOperations::Operation operation) = 0;
-    // Keys typed and clicks made on the page from now on wait, in order, until let go.
-    virtual void holdInput() = 0;
-    virtual void letInputGo() = 0;
-    // The input events held so far, counted from the first ever held: a mark between them.
-    virtual uint64_t inputHeldSoFar() const = 0;
-    // Input still held: the events held before the mark go on, the rest keep waiting.
-    virtual void passHeldInput(uint64_t mark) = 0;
+    // The view's hold on keys and clicks; null for a view without one (no keys to hold).
+    virtual platform::InputGate* inputGate() const = 0;
+    // The page's count of the keys or presses it has seen (see EditorPage::whenSeen).
+    virtual void whenSeen(const std::string& what, uint64_t count, int quietMilliseconds,
+                          std::function<void(std::optional<uint64_t> seen)> done) = 0;
     // Puts the HTML into the page (an empty note shows the placeholder), the page told which note
     // it is; whether the page took it.
     virtual void show(const std::string& html, std::optional<int32_t> noteId,
                       std::function<void(bool taken)> done) = 0;
-    // Whether the page takes typing; locking waits for the keys already on their way to it.
+    // Whether the page takes typing.
     virtual void setEditable(bool editable, Done done) = 0;
-    // Runs `done` once the keys typed and clicks made so far have reached the page.
-    virtual void afterInputArrived(Done done) = 0;
     // The page counts the user's edits from the note's showing: with more than `seen` of them,
     // the note's id, their count, the note as notes store it and its text, in one answer.
     virtual void editsSince(uint64_t seen, std::function<void(PageEdits)> done) = 0;
@@ -63,8 +61,8 @@ struct NoteStore {
     std::function<platform::Date()> now;
 };
 
-// Decides when and what of the editor's note is stored, and which note the page's content
-// belongs to.
+// The editor page's session, in one place: the note the page holds and when it is stored, the
+// keys and clicks held for each note chosen (its PageInput), and the page's life.
 //
 // Whatever reads or changes the page is one operation of the page's, so none is entered halfway
 // by another: a switch locks the page once the keys typed before have reached it, stores what
@@ -124,6 +122,8 @@ class NoteSaver {
     void showHTML(const std::string& html);
     // The page (re)loaded: it shows the held note again.
     void pageDidLoad();
+    // The view handed a mouse button press to the engine (see PageInput::buttonPressed).
+    void buttonPressed() { m_input.buttonPressed(); }
     // The page reports an edit of the note it names: a save falls due once typing pauses.
     void pageDidChange(std::optional<int32_t> noteId);
     // The window lost the focus: a changed note is stored.
@@ -177,6 +177,8 @@ class NoteSaver {
     // The note chosen is in the page while a later choice waits: the input held for it goes on.
     void passInputOfChoiceTaken(Finished finished);
     void lock(NotePage::Done done);
+    // The page refuses typing once the keys and clicks on their way have reached it.
+    void refuseTyping(NotePage::Done done);
     void unlock(NotePage::Done done);
     void scheduleSave();
     void cancelScheduledSave();
@@ -189,6 +191,7 @@ class NoteSaver {
 
     NotePage& m_page;
     NoteStore m_store;
+    PageInput m_input;
     std::shared_ptr<NoteObject> m_note;
     std::optional<std::string> m_internalHTML = std::string();
     std::optional<std::string> m_summary;
@@ -204,15 +207,6 @@ class NoteSaver {
     uint64_t m_choiceTaken = 0;
     // Choices up to this one were dropped after a refused switch.
     uint64_t m_choicesDropped = 0;
-    // The input held from a choice on, between two marks (see NotePage::inputHeldSoFar); the
-    // latest choice's ends at the next choice.
-    struct ChoiceInput {
-        uint64_t from = 0;
-        std::optional<uint64_t> to;
-    };
-    std::shared_ptr<ChoiceInput> m_latestChoiceInput;
-    // The input held for the choice taken, until it is passed on.
-    std::shared_ptr<ChoiceInput> m_inputOfChoiceTaken;
     // The notes stored while choices waited, each with the count of writes it was stored at;
     // forgotten once no choice made before them waits.
     struct Written {

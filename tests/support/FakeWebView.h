@@ -45,6 +45,8 @@ class FakeWebView : public platform::WebView, public platform::InputGate {
     std::vector<std::string> loadedURLs;
     std::vector<std::string> messageNames;  // channels the program opened
     bool holdsInput = false;                // as the program last set it
+    HeldInput held = HeldInput::Nothing;    // the same, in full
+    uint64_t pressesPassed = 0;             // what buttonPressesPassed() answers
     uint64_t passedKeys = 0;                // what keysPassed() answers
     bool holdAnswers = false;
     std::function<void()> inputLetGo;  // called when the program lets held keys go
@@ -58,6 +60,12 @@ class FakeWebView : public platform::WebView, public platform::InputGate {
     void holdInputEvents(size_t count) {
         m_held += count;
         m_everHeld += count;
+    }
+
+    // The user's side: a click the view hands to the engine.
+    void press() {
+        ++pressesPassed;
+        didPassButtonPress();
     }
 
     // The page side.
@@ -138,8 +146,9 @@ class FakeWebView : public platform::WebView, public platform::InputGate {
     platform::Size frameSize() const override { return m_size; }
     void setFrameSize(platform::Size size) override { m_size = size; }
     uint64_t keysPassed() const override { return passedKeys; }
-    uint64_t buttonPressesPassed() const override { return 0; }
-    void setHeldInput(HeldInput held) override {
+    uint64_t buttonPressesPassed() const override { return pressesPassed; }
+    void setHeldInput(HeldInput mode) override {
+        held = mode;
         holdsInput = held != HeldInput::Nothing;
         if (holdsInput) return;
         m_held = 0;

@@ -113,6 +113,10 @@ struct FakeEditorPage {
             while (keysSeen < count && !queuedKeys.empty()) deliverKey();
             return FakeWebView::answer(std::to_string(keysSeen));
         }
+        // The page sees every click.
+        if (script.find("zelvo_editor.whenSeen(\"presses\", ") != std::string::npos)
+            return FakeWebView::answer(
+                std::to_string(std::stoull(script.substr(script.find(", ") + 2))));
         if (script == "zelvo_editor.getHTML();")
             return answersHTML ? FakeWebView::answer(html) : FakeWebView::failure();
         if (script == "zelvo_editor.getSelectedNode();") return FakeWebView::answer(selection);

@@ -299,6 +299,35 @@ TEST(NoteSaverFocus, LosingTheFocusStoresAChangedNoteAndTellsAFailureOnce) {
     EXPECT_EQ(alerts.shown.size(), 3u);
 }
 
+// Where input waits, row by row of the editor's table: a click on its way holds the keys typed
+// after it; a switch holds keys and clicks; the keys typed behind the click, before the choice, go
+// to the note left once the page has seen the click, and those typed after the choice to the next.
+TEST(NoteSaverTyping, KeysTypedBehindAClickBeforeASwitchStayInTheNoteLeft) {
+    using Held = platform::InputGate::HeldInput;
+    EditorHarness h;
+    h.editor->noteSelectionChanged(EditorHarness::note(1, "<p>a</p>", "a"));
+    EXPECT_EQ(h.web->held, Held::Nothing);
+    h.web->holdAnswers = true;  // the page is busy: it answers when the test says
+    h.web->press();
+    EXPECT_EQ(h.web->held, Held::Keys);
+    h.typeKeys("xy");
+    h.editor->noteSelectionChanged(EditorHarness::note(2, "<p>b</p>", "b"));
+    EXPECT_EQ(h.web->held, Held::KeysAndClicks);
+    h.typeKeys("zw");
+    ASSERT_TRUE(h.web->answerNext());  // the page saw the click
+    EXPECT_EQ(h.heldKeys, "zw");
+    EXPECT_EQ(h.web->held, Held::KeysAndClicks);
+    h.web->holdAnswers = false;
+    h.web->answerAll();
+    EXPECT_EQ(h.web->held, Held::Nothing);
+    h.settleKeys();
+    h.editor->noteSelectionChanged(EditorHarness::note(3, "<p>c</p>", "c"));
+
+    ASSERT_EQ(h.updates.size(), 2u);
+    EXPECT_EQ(h.updates[0].n_text(), "<p>a</p>xy");
+    EXPECT_EQ(h.updates[1].n_text(), "<p>b</p>zw");
+}
+
 }  // namespace
 
 namespace {
