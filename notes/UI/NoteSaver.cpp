@@ -126,7 +126,6 @@ void NoteSaver::showHTML(const std::string& html) {
 void NoteSaver::pageDidLoad() {
     m_input.pageDidLoad();
     m_life = PageLife::Ready;
-    m_newPageLoading = false;
     std::weak_ptr<int> alive = m_alive;
     m_page.perform([this, alive](Finished finished) {
         if (!alive.lock()) return finished();
@@ -138,7 +137,7 @@ void NoteSaver::showHeld(Finished finished) {
     lock([this, finished] {
         m_typedInto = false;
         m_editsStored = 0;
-        if (m_life == PageLife::Loading) return finished();  // shown once the page has loaded
+        if (!pageLoaded()) return finished();  // shown once the page has loaded
         std::optional<int32_t> id = m_note ? std::optional(m_note->n_id()) : std::nullopt;
         m_page.show(m_internalHTML.value_or(""), id, [this, finished](bool taken) {
             if (!m_note) {
@@ -318,7 +317,7 @@ void NoteSaver::cancelScheduledSave() {
 }
 
 void NoteSaver::store(Asker asker, Stored done) {
-    if (!m_note || m_discarding || m_life == PageLife::Loading) return done(std::nullopt);
+    if (!m_note || m_discarding || !pageLoaded()) return done(std::nullopt);
     // A page that never took typing since the note went in holds nothing new.
     if (!m_typedInto) return done(std::nullopt);
     // An edit reported from now on is read by this save or scheduled for the next one.
@@ -503,16 +502,18 @@ void NoteSaver::askWhetherToWait() {
         if (m_life != PageLife::NotAnswering) return;  // it answered meanwhile: nothing to end
         log("Editor: the user chose not to wait for the page: it is ended");
         if (quitting) m_discarding = true;
-        m_endingOnPurpose = true;
+        m_life = PageLife::Ending;
         m_page.endProcess();
     });
 }
 
 void NoteSaver::pageEnded() {
-    bool onPurpose = std::exchange(m_endingOnPurpose, false);
+    bool onPurpose = m_life == PageLife::Ending;
+    // A page that ends again before it has loaded would only do so over and over.
+    bool again = m_life == PageLife::Ended;
     bool lost = m_note && m_editedSinceStored && !onPurpose && !m_discarding;
     log("Editor: the page's process ended: a new page shows the note as it was stored");
-    m_life = PageLife::Loading;
+    m_life = PageLife::Ended;
     m_editable = false;
     m_typedInto = false;
     m_changeReported = false;
@@ -528,9 +529,7 @@ void NoteSaver::pageEnded() {
         message.beginSheetModal([](int) {});
     }
     // What waited for the old page fails now, so the operations under way end; the new page shows
-    // the held note once it has loaded. A page that ends again before it loaded would only do so
-    // over and over.
-    bool again = std::exchange(m_newPageLoading, true);
+    // the held note once it has loaded.
     if (again) log("Editor: the new page ended before it loaded: the editor cannot be shown");
     m_page.startNewPage(!again);
 }

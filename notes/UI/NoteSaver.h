@@ -104,7 +104,10 @@ class NoteSaver {
     // (Quit asks as soon as the page counts as not answering).
     static constexpr double longSilenceSeconds = 15.0;
     using Finished = PageOperations::Finished;
-    enum class PageLife { Loading, Ready, NotAnswering };
+    // Loading: the first page loads. Ending: the user chose not to wait for a page that does not
+    // answer, and its process is being ended. Ended: the process ended, and a new page loads
+    // (none when it ended again before it loaded).
+    enum class PageLife { Loading, Ready, NotAnswering, Ending, Ended };
 
     NoteSaver(NotePage& page, NoteStore store);
     ~NoteSaver();
@@ -164,6 +167,8 @@ class NoteSaver {
     void askWhetherToWait();
     void withdrawQuestion();
     bool userWaits() const;
+    // Whether a page has loaded and is still there to read.
+    bool pageLoaded() const { return m_life != PageLife::Loading && m_life != PageLife::Ended; }
     // Writes the note as read from the page; the reason when the store refused it.
     std::optional<std::string> write(NoteObject& note, const std::string& html,
                                      const std::string& text, uint64_t edits);
@@ -219,11 +224,9 @@ class NoteSaver {
     int m_waits[Waits] = {};
     bool m_asking = false;  // the question whether to wait is up
     std::function<void()> m_withdrawQuestion;
-    bool m_silentLong = false;       // the page has not answered for longSilenceSeconds
-    uint64_t m_silences = 0;         // the times the page stopped answering
-    bool m_endingOnPurpose = false;  // the user chose not to wait: the page's end is no news
+    bool m_silentLong = false;  // the page has not answered for longSilenceSeconds
+    uint64_t m_silences = 0;    // the times the page stopped answering
     bool m_editedSinceStored = false;
-    bool m_newPageLoading = false;  // a page started after an end has not loaded yet
     bool m_discarding = false;   // the user chose to quit without the note that could not be stored
     bool m_failureTold = false;  // the user was told the store fails, and none succeeded since
     std::weak_ptr<platform::Timer> m_pauseTimer, m_longestWaitTimer;

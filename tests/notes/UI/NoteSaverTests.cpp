@@ -359,7 +359,7 @@ TEST(NoteSaverPageLife, ThePageLoadsStopsAnsweringAnswersAgainAndEnds) {
         {"silent", [&] { clock.advance(zelvo::EditorPage::answerPatienceSeconds); },
          Life::NotAnswering},
         {"answers", [&] { h.web->holdAnswers = false, h.web->answerAll(); }, Life::Ready},
-        {"ended", [&] { h.web->endProcess(); }, Life::Loading},
+        {"ended", [&] { h.web->endProcess(); }, Life::Ended},
         {"loaded again", [&] { h.web->finishLoad(); }, Life::Ready},
     };
     for (const Step& step : steps) {
