@@ -94,10 +94,11 @@ void CandidateWindow::showCandidates(const CandidateList& candidates, Rect caret
         m_measuredText = std::move(text);
     }
     // A window already on screen where it belongs is left alone: moving or showing it again
-    // would only redraw what is there (a new text has asked for its own drawing).
+    // would only redraw what is there. A new text has asked for its own drawing, and so do a new
+    // size and a window coming on screen.
     const Rect frame = frameAt(caretRect);
     const bool shown = !m_isHidden && m_window->isVisible();
-    if (!shown || frame != m_window->frame()) m_window->setFrame(frame, true);
+    if (!shown || frame != m_window->frame()) m_window->setFrame(frame, false);
     if (platform::isDebugLogging()) {
         platform::logDebug("后：最终的大小：" + TXStringFromRect(m_window->frame()));
     }
@@ -108,7 +109,7 @@ void CandidateWindow::showCandidates(const CandidateList& candidates, Rect caret
 void CandidateWindow::moveToCaret(Rect caretRect) {
     if (m_isHidden || m_wordArray.empty()) return;
     const Rect frame = frameAt(caretRect);
-    if (frame != m_window->frame()) m_window->setFrame(frame, true);
+    if (frame != m_window->frame()) m_window->setFrame(frame, false);
 }
 
 Rect CandidateWindow::frameAt(Rect caretRect) const {

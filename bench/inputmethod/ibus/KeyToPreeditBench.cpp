@@ -158,28 +158,37 @@ class EngineSeat {
         while (!done() && Clock::now() < deadline) g_main_context_iteration(nullptr, FALSE);
         return done();
     }
+    // As a text field does once it has drawn what it was sent: its caret stands after the text
+    // committed so far and the preedit, and it reports that to the engine (Quillora shows its
+    // candidate window there). The lines wrap, so the caret stays on the screen.
+    void reportCaret() {
+        const long characters =
+            m_committedCharacters + static_cast<long>(g_utf8_strlen(m_preedit.c_str(), -1));
+        ibus_input_context_set_cursor_location(m_context, 200 + 10 * int(characters % 100),
+                                               300 + 24 * int(characters / 100 % 20), 1, 18);
+    }
     static void onPreedit(IBusInputContext*, IBusText* text, guint, gboolean, gpointer self) {
         auto* seat = static_cast<EngineSeat*>(self);
         ++seat->m_updates;
         seat->m_preedit = text ? ibus_text_get_text(text) : "";
-        // As a text field does once it has drawn the preedit: the caret moves on with it, and
-        // Quillora shows its candidate window there.
-        const int letters = static_cast<int>(g_utf8_strlen(seat->m_preedit.c_str(), -1));
-        ibus_input_context_set_cursor_location(seat->m_context, 200 + 10 * letters, 300, 1, 18);
+        seat->reportCaret();
     }
     static void onTable(IBusInputContext*, IBusLookupTable*, gboolean, gpointer self) {
         ++static_cast<EngineSeat*>(self)->m_updates;
     }
-    static void onCommit(IBusInputContext*, IBusText*, gpointer self) {
+    static void onCommit(IBusInputContext*, IBusText* text, gpointer self) {
         auto* seat = static_cast<EngineSeat*>(self);
         ++seat->m_commits;
         ++seat->m_updates;
+        if (text) seat->m_committedCharacters += g_utf8_strlen(ibus_text_get_text(text), -1);
+        seat->reportCaret();
     }
 
     PrivateIBusDaemon m_daemon;
     GDBusConnection* m_connection = nullptr;  // owned
     IBusInputContext* m_context = nullptr;    // owned
     std::string m_preedit;
+    long m_committedCharacters = 0;
     unsigned m_updates = 0;
     unsigned m_commits = 0;
     int m_pending = 0;

@@ -10,16 +10,29 @@
 #include "platform/ui/Screen.h"
 
 namespace platform::imk::ibus {
+namespace {
+
+// GDBus writes what the engine emits from a thread of its own, which the scheduler often keeps
+// waiting until the main thread sleeps: the preedit or commit a key brings would reach the client
+// only after the key's remaining work (the dictionary search, the candidate window). The client
+// waits for that text, so it leaves before the work: the main thread waits until it is written.
+void sendNow(IBusEngine* engine) {
+    if (GDBusConnection* connection = ibus_service_get_connection(IBUS_SERVICE(engine)))
+        g_dbus_connection_flush_sync(connection, nullptr, nullptr);
+}
+
+}  // namespace
 
 void IBusInputClient::insertText(const std::u16string& text, Range) {
     // The controller expects an insertion to replace the marked text: take the preedit away
     // first, so the committed text lands where it stood and not inside it.
-    if (m_hasMarkedText) {
-        if (!m_detached) ibus_engine_hide_preedit_text(m_engine);
-        m_hasMarkedText = false;
+    const bool hide = std::exchange(m_hasMarkedText, false) && !m_detached;
+    if (hide) ibus_engine_hide_preedit_text(m_engine);
+    const bool commit = !text.empty() && !m_detached;
+    if (commit) {
+        ibus_engine_commit_text(m_engine, ibus_text_new_from_string(utf8FromUtf16(text).c_str()));
     }
-    if (text.empty() || m_detached) return;
-    ibus_engine_commit_text(m_engine, ibus_text_new_from_string(utf8FromUtf16(text).c_str()));
+    if (hide || commit) sendNow(m_engine);
 }
 
 void IBusInputClient::setMarkedText(const std::u16string& text, const MarkAttributes& attributes,
@@ -47,6 +60,7 @@ void IBusInputClient::setMarkedText(const std::u16string& text, const MarkAttrib
     // (see setDetached).
     ibus_engine_update_preedit_text_with_mode(m_engine, preedit, cursor, m_hasMarkedText,
                                               IBUS_ENGINE_PREEDIT_COMMIT);
+    sendNow(m_engine);
 }
 
 TextAttributes IBusInputClient::attributesForCharacterIndex(std::uint64_t,

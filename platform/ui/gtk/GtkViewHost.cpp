@@ -148,7 +148,12 @@ void GtkViewHost::setFrame(const Rect& frame) {
     gtk_window_resize(gw, width, height);
     gtk_window_move(gw, int(std::lround(onDesktop.minX())),
                     int(std::lround(onDesktop.minY() - chromeHeight())));
-    setNeedsDisplay();
+    // A move leaves the content as it was (the X server carries it along and exposes what it
+    // uncovers): only a new size is drawn anew. A window that follows a caret moves on every key,
+    // and drawing it again each time would keep the program's next event waiting.
+    if (width != m_width || height != m_height) setNeedsDisplay();
+    m_width = width;
+    m_height = height;
 }
 
 void GtkViewHost::orderFront(bool makeKey) {

@@ -97,6 +97,7 @@ class GtkViewHost : public WindowHost {
     // The content's rectangles on the desktop asked for and not yet told of, oldest first.
     static constexpr std::size_t kRequestsRemembered = 8;
     std::deque<Rect> m_requested;
+    int m_width = 0, m_height = 0;  // the desktop window's size last asked for
 
     bool m_popup;
     bool m_modal;  // the window of a modal run

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/ui/Backends.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/gtk/GtkViewHost.h"
 #include "platform/ui/gtk/GtkWindowBackend.h"
 #include "tests/inputmethod/CandidateFixtures.h"
 #include "tests/platform/graphics/PinnedFonts.h"
@@ -107,6 +110,36 @@ TEST(CandidateWindowOnScreen, NineCandidatesStandAsColumnsBelowTheCaret) {
         ASSERT_TRUE(after.has_value());
         EXPECT_FALSE(isWindow(after->pixel(5, 5))) << "the window left the screen";
     }
+}
+
+// A list on screen follows the caret the client reports after each key by a move alone: the X
+// server carries what was drawn along, and drawing it again would keep the engine's next key
+// waiting.
+TEST(CandidateWindowOnScreen, FollowingTheCaretMovesTheListWithoutDrawingItAgain) {
+    auto backend = platform::gtk::GtkWindowBackend::create();
+    if (!backend) GTEST_SKIP() << "no display (run under xvfb-run -a)";
+    platform::ScopedBackends installed;
+    installed->windows = backend;
+
+    quillora::CandidateWindow candidates;
+    candidates.showCandidates(fixtures::candidates(fixtures::NineWords), Rect(400, 450, 2, 20));
+    ASSERT_TRUE(backend->waitUntilDrawn(candidates.window(), kPatience.count()));
+    auto* host = dynamic_cast<platform::gtk::GtkViewHost*>(candidates.window().host());
+    ASSERT_NE(host, nullptr);
+    const std::uint64_t draws = host->drawCount();
+
+    candidates.moveToCaret(Rect(450, 450, 2, 20));
+    backend->processPendingEvents();
+    const Rect frame = candidates.window().frame();
+    EXPECT_DOUBLE_EQ(frame.origin.x, 452);
+    // GTK draws at its next frame, a sixtieth of a second on.
+    EXPECT_FALSE(
+        waitUntil([&] { return host->drawCount() != draws; }, std::chrono::milliseconds(300)));
+    auto shot = backend->snapshot(frame);
+    ASSERT_TRUE(shot.has_value());
+    PixelBox window = pixelsWhere(*shot, isWindow, PixelBox::wholeImage(*shot));
+    ASSERT_FALSE(window.empty());
+    EXPECT_FALSE(inkColumns(*shot, isInk, window).empty()) << "the list moved with the window";
 }
 
 // The preferences' font button reads points, as GTK's font chooser does at the desktop's resolution
