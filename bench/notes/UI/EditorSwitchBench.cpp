@@ -4,7 +4,11 @@
 // statements sent straight to the engine, without the controller, as the floor.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <functional>
+#include <vector>
 
 #include "bench/notes/UI/EditorOnPage.h"
 #include "notes/UI/EditorViewController.h"
@@ -54,44 +58,78 @@ const char* typeScript =
     "s.removeAllRanges(); s.addRange(r); document.execCommand('insertText', false, ' \u1820'); "
     "return 1; })();";
 
-void BM_EditorSwitchWithSave(benchmark::State& state) {
-    int64_t stored = 0;
-    auto editor = editorShowingNote(state, stored);
-    if (!editor) return;
-    std::string a = noteOf(int(state.range(0))), b = noteOf(int(state.range(0)) + 1);
-    int32_t next = 2;
-    for (auto _ : state) {
-        state.PauseTiming();
-        evaluateNow(*editor->webview(), typeScript);
-        state.ResumeTiming();
-        editor->noteSelectionChanged(note(next, next % 2 ? a : b));
-        benchsupport::settle(*editor);
-        ++next;
-    }
-    state.counters["saves"] = double(stored);
-    state.SetLabel(std::to_string(a.size()) + " bytes");
+using Clock = std::chrono::steady_clock;
+
+// Milliseconds `work` takes.
+double timed(const std::function<void()>& work) {
+    Clock::time_point start = Clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-void BM_RawPageStatements(benchmark::State& state) {
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// The editor and its floor by turns, the one that goes first alternating, so both meet the
+// machine as it is at that moment; each step returns the milliseconds it timed. The iteration's
+// time is the editor's; the medians, their ratio and the load average are counters.
+void byTurns(benchmark::State& state, const std::function<double()>& editor,
+             const std::function<double()>& floor) {
+    std::vector<double> ours, floors;
+    double loadBefore = 0, loadAfter = 0;
+    getloadavg(&loadBefore, 1);
+    for (auto _ : state) {
+        const bool oursFirst = ours.size() % 2 == 0;
+        double floorTime = oursFirst ? 0 : floor();
+        ours.push_back(editor());
+        floors.push_back(oursFirst ? floor() : floorTime);
+        state.SetIterationTime(ours.back() / 1000);
+    }
+    getloadavg(&loadAfter, 1);
+    state.counters["editor_median_ms"] = median(ours);
+    state.counters["floor_median_ms"] = median(floors);
+    state.counters["median_ratio"] = median(ours) / median(floors);
+    state.counters["load"] = (loadBefore + loadAfter) / 2;
+}
+
+// Switching with a save: a letter typed (not timed), then the edited note read back and stored
+// and the next one put in, through the controller; the floor sends the same page statements
+// straight to the engine.
+void BM_SwitchWithSave(benchmark::State& state) {
+    int64_t stored = 0;
+    auto editor = editorShowingNote(state, stored);
     auto web = benchsupport::bareEditorPage(state);
-    if (!web) return;
+    if (!editor || !web) return;
     std::string a = noteOf(int(state.range(0))), b = noteOf(int(state.range(0)) + 1);
     evaluateNow(*web, "zelvo_editor.setHTML(" + platform::quoteJavaScriptString(a) + ");");
     evaluateNow(*web, "zelvo_editor.setEditable(true);");
-    int next = 2;
-    for (auto _ : state) {
-        state.PauseTiming();
-        evaluateNow(*web, typeScript);
-        state.ResumeTiming();
-        evaluateNow(*web, "zelvo_editor.setEditable(false);");
-        // The note as notes store it and its text, in one answer.
-        auto stored = evaluateNow(*web, "zelvo_editor.store(0);");
-        benchmark::DoNotOptimize(stored);
-        evaluateNow(*web, "zelvo_editor.setHTML(" +
-                              platform::quoteJavaScriptString(next % 2 ? a : b) + ");");
-        evaluateNow(*web, "zelvo_editor.setEditable(true);");
-        ++next;
-    }
+    int32_t next = 2, nextBare = 2;
+    byTurns(
+        state,
+        [&] {
+            evaluateNow(*editor->webview(), typeScript);
+            const std::string& html = next % 2 ? a : b;
+            return timed([&] {
+                editor->noteSelectionChanged(note(next++, html));
+                benchsupport::settle(*editor);
+            });
+        },
+        [&] {
+            evaluateNow(*web, typeScript);
+            const std::string& html = nextBare++ % 2 ? a : b;
+            return timed([&] {
+                evaluateNow(*web, "zelvo_editor.setEditable(false);");
+                // The note as notes store it and its text, in one answer.
+                benchmark::DoNotOptimize(evaluateNow(*web, "zelvo_editor.store(0);"));
+                evaluateNow(*web,
+                            "zelvo_editor.setHTML(" + platform::quoteJavaScriptString(html) + ");");
+                evaluateNow(*web, "zelvo_editor.setEditable(true);");
+            });
+        });
+    if (stored != next - 2) state.SkipWithError("not every edit was stored");
+    state.SetLabel(std::to_string(a.size()) + " bytes");
 }
 
 // What the page shows, laid out: a note counts as open once the engine could draw it.
@@ -99,36 +137,33 @@ const char* layoutScript = "document.body.scrollWidth;";
 
 // Opening a note: a switch from one note to another of the same size, neither edited, through
 // the controller (the note left is asked for edits, the next one pushed in), until the page has
-// laid out what it shows.
-void BM_EditorOpenNote(benchmark::State& state) {
+// laid out what it shows; the floor gives the bare page the same note and lays it out.
+void BM_OpenNote(benchmark::State& state) {
     int64_t stored = 0;
     auto editor = editorShowingNote(state, stored);
-    if (!editor) return;
-    std::string a = noteOf(int(state.range(0))), b = noteOf(int(state.range(0)) + 1);
-    int32_t next = 2;
-    for (auto _ : state) {
-        editor->noteSelectionChanged(note(next, next % 2 ? a : b));
-        benchsupport::settle(*editor);
-        evaluateNow(*editor->webview(), layoutScript);
-        ++next;
-    }
-    if (stored) state.SkipWithError("a note not edited was stored");
-    state.SetLabel(std::to_string(a.size()) + " bytes");
-}
-
-// The floor under it: the same page given the same note and laying it out, with nothing of ours
-// around it.
-void BM_RawPageOpensNote(benchmark::State& state) {
     auto web = benchsupport::bareEditorPage(state);
-    if (!web) return;
+    if (!editor || !web) return;
     std::string a = noteOf(int(state.range(0))), b = noteOf(int(state.range(0)) + 1);
-    int next = 1;
-    for (auto _ : state) {
-        evaluateNow(*web, "zelvo_editor.setHTML(" +
-                              platform::quoteJavaScriptString(next % 2 ? a : b) + ");");
-        evaluateNow(*web, layoutScript);
-        ++next;
-    }
+    int32_t next = 2, nextBare = 1;
+    byTurns(
+        state,
+        [&] {
+            const std::string& html = next % 2 ? a : b;
+            return timed([&] {
+                editor->noteSelectionChanged(note(next++, html));
+                benchsupport::settle(*editor);
+                evaluateNow(*editor->webview(), layoutScript);
+            });
+        },
+        [&] {
+            const std::string& html = nextBare++ % 2 ? a : b;
+            return timed([&] {
+                evaluateNow(*web,
+                            "zelvo_editor.setHTML(" + platform::quoteJavaScriptString(html) + ");");
+                evaluateNow(*web, layoutScript);
+            });
+        });
+    if (stored) state.SkipWithError("a note not edited was stored");
     state.SetLabel(std::to_string(a.size()) + " bytes");
 }
 
@@ -186,17 +221,16 @@ void BM_FormatterAndLaidOutText(benchmark::State& state) {
 
 }  // namespace
 
-// Interleaved, so both sides see the same machine state at each size.
-BENCHMARK(BM_EditorSwitchWithSave)->Arg(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RawPageStatements)->Arg(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EditorSwitchWithSave)->Arg(200)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RawPageStatements)->Arg(200)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EditorSwitchWithSave)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RawPageStatements)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EditorOpenNote)->Arg(900)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RawPageOpensNote)->Arg(900)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EditorOpenNote)->Arg(45000)->Unit(benchmark::kMillisecond)->Iterations(8);
-BENCHMARK(BM_RawPageOpensNote)->Arg(45000)->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(BM_SwitchWithSave)
+    ->Arg(10)
+    ->Arg(200)
+    ->Arg(1000)
+    ->Iterations(40)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenNote)->Arg(900)->Iterations(40)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenNote)->Arg(45000)->Iterations(12)->UseManualTime()->Unit(benchmark::kMillisecond);
+// The store and its floor and peer, one after another: each stores the same edit of a 5 MB note.
 BENCHMARK(BM_EditorStoresEditedNote)->Arg(45000)->Unit(benchmark::kMillisecond)->Iterations(8);
 BENCHMARK(BM_RawPageReadsEditedNote)->Arg(45000)->Unit(benchmark::kMillisecond)->Iterations(8);
 BENCHMARK(BM_FormatterAndLaidOutText)->Arg(45000)->Unit(benchmark::kMillisecond)->Iterations(4);
