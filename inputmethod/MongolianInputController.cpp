@@ -1,6 +1,7 @@
 #include "inputmethod/MongolianInputController.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "inputmethod/WordArray.h"
 #include "platform/foundation/Bundle.h"
@@ -317,9 +318,11 @@ void MongolianInputController::showPreeditString(const std::u16string& string) {
 
 void MongolianInputController::showCandidates(const CandidateList& candidates) {
     InputClient* client = currentClient();
-    m_awaitingCaret =
-        client && !client->caretKnown() && !candidates.empty() && candidateWindow().followsCaret();
+    const bool awaiting =
+        std::exchange(m_awaitingCaret, client && !client->caretKnown() && !candidates.empty() &&
+                                           candidateWindow().followsCaret());
     if (m_awaitingCaret) {
+        if (awaiting) return;  // the wait under way shows the latest list
         std::weak_ptr<int> alive = m_alive;
         platform::Timer::scheduledTimerWithTimeInterval(
             firstCaretSeconds, [this, alive](platform::Timer&) {

@@ -34,6 +34,7 @@ namespace quillora {
 // Main thread only. The client and the delegate outlive the controller.
 class MongolianInputController : public platform::imk::InputController {
   public:
+    // How long the first list in a field waits for the field to say where its caret is.
     static constexpr double firstCaretSeconds = 0.3;
     // The key layout the controller asks for when the delegate wants the US layout.
     static constexpr const char* kUSKeyboardLayout = "com.apple.keylayout.US";

@@ -295,9 +295,9 @@ platform::NavigationPolicy EditorViewController::decideNavigation(
     if (scheme == "http" || scheme == "https" || scheme == "mailto") {
         m_services.openURL(action.url);
     } else {
-        // The address is the note's text: the system log keeps only that one was refused.
-        log("-[EditorViewController webView:didStartProvisionalLoadForFrame:] refused a link");
-        logfDebug("refused %s", action.url.c_str());
+        // Which links the user follows, and where they lead, is theirs: a debugging line.
+        logfDebug("-[EditorViewController webView:didStartProvisionalLoadForFrame:] refused %s",
+                  action.url.c_str());
     }
     return platform::NavigationPolicy::Ignore;
 }

@@ -57,8 +57,7 @@ void PreviewHTMLWindow::loadWindow() {
         page->setNavigationHandler([this](const platform::NavigationAction& action) {
             if (!action.opensNewWindow && m_pageURL && action.url == *m_pageURL)
                 return platform::NavigationPolicy::Allow;
-            // The address is the note's text: the system log keeps only that one was refused.
-            platform::log("Preview: a navigation away from the preview refused");
+            // Which links the user follows, and where they lead, is theirs: a debugging line.
             platform::logfDebug("Preview: refused %s", action.url.c_str());
             return platform::NavigationPolicy::Ignore;
         });

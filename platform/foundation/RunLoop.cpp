@@ -54,6 +54,17 @@ bool RunLoop::iterate(bool mayBlock) {
     return g_main_context_iteration(nullptr, mayBlock ? TRUE : FALSE);
 }
 
+bool RunLoop::iterateWaitingAtMost(int milliseconds) {
+    GSource* wake = g_timeout_source_new(guint(milliseconds));
+    g_source_set_callback(
+        wake, [](gpointer) -> gboolean { return G_SOURCE_REMOVE; }, nullptr, nullptr);
+    g_source_attach(wake, nullptr);
+    const bool ran = g_main_context_iteration(nullptr, TRUE);
+    g_source_destroy(wake);
+    g_source_unref(wake);
+    return ran;
+}
+
 void RunLoop::stop() {
     if (!m_loops.empty()) g_main_loop_quit(m_loops.back()->glib);
 }

@@ -24,6 +24,9 @@ class RunLoop {
     void runUntilDate(Date limit);
     // Dispatches what is due, waiting for something when `mayBlock`; whether anything ran.
     bool iterate(bool mayBlock);
+    // The same, waiting for something at most this long on the system's own clock, which a
+    // test's manual clock does not hold back.
+    bool iterateWaitingAtMost(int milliseconds);
     // Ends the innermost run; nothing happens when no run is going on.
     void stop();
     bool isRunning() const { return !m_loops.empty(); }

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,7 +12,6 @@
 #include <chrono>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -131,12 +131,16 @@ class ChildProcess {
         }
         if (m_pid <= 0) return;
         kill(-m_pid, SIGTERM);
-        for (int i = 0; i < 200; ++i) {
-            if (waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
-                m_pid = -1;
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        // Two seconds for the child to end, woken by its end (a pidfd turns readable then).
+        const int ended = int(syscall(SYS_pidfd_open, m_pid, 0));
+        if (ended >= 0) {
+            pollfd end{ended, POLLIN, 0};
+            poll(&end, 1, 2000);
+            close(ended);
+        }
+        if (waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
+            m_pid = -1;
+            return;
         }
         kill(-m_pid, SIGKILL);
         waitpid(m_pid, nullptr, 0);

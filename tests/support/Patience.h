@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <functional>
-#include <thread>
 
 #include "platform/foundation/RunLoop.h"
 
@@ -11,19 +10,17 @@
 // other work loads too, so the wait is generous; one that ends on success costs nothing more.
 inline constexpr std::chrono::seconds kPatience{30};
 
-// Waits until the condition holds, for as long as the patience lasts; whether it held. This
-// thread's main loop turns meanwhile, so what the loop brings (a window's events, a page's answer,
-// a bus message) arrives; and what wakes no loop (a file written, a child process ended) is looked
-// at again after a few milliseconds at most. For tests and benchmarks only: the program itself
-// never waits in a nested loop.
+// Waits until the condition holds, for as long as the patience lasts; whether it held. The wait
+// is in this thread's main loop, so the condition is looked at again as soon as the loop brings
+// anything (a window's events, a page's answer, a bus message); what wakes no loop (a file
+// written, a child process ended) is looked at again within a few milliseconds. For tests and
+// benchmarks only: the program itself never waits in a nested loop.
 inline bool waitUntil(const std::function<bool()>& condition,
                       std::chrono::milliseconds patience = kPatience) {
     const auto deadline = std::chrono::steady_clock::now() + patience;
     while (!condition()) {
         if (std::chrono::steady_clock::now() >= deadline) return false;
-        // A timer would not do as the wake-up: a test's manual clock holds timers back.
-        if (!platform::RunLoop::mainRunLoop().iterate(false))
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        platform::RunLoop::mainRunLoop().iterateWaitingAtMost(2);
     }
     return true;
 }

@@ -54,9 +54,9 @@ int GtkApplicationBackend::run(int argc, char** argv) {
     for (EndingSignal& signal : m_signals)
         signal.source = g_unix_signal_add(signal.number, onEndingSignal, &signal);
     int status = g_application_run(G_APPLICATION(m_app.get()), argc, argv);
-    for (guint source :
-         {m_signals[0].source, m_signals[1].source, m_signals[2].source, m_endingDeadline})
-        if (source) g_source_remove(source);
+    for (EndingSignal& signal : m_signals)
+        if (signal.source) g_source_remove(signal.source);
+    if (m_endingDeadline) g_source_remove(m_endingDeadline);
     return status;
 }
 
